@@ -1,0 +1,20 @@
+# The two entry points: `make run` builds and starts the program, `make test` builds and runs every test.
+.PHONY: run test deps build fuzz-smoke bench
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+run: build
+	@tools/run.sh build/default/src/app/quillmere
+
+test: deps
+	cmake --workflow --preset default
+	cmake --workflow --preset asan
+	@tools/fuzz-smoke.sh
+
+bench: build
+	@tools/run-benchmarks.sh
