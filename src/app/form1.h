@@ -1,0 +1,76 @@
+#pragma once
+// The main window: its components, its event handlers and the working state they share.
+// The handlers live with their subsystem: composition/, inspection/ and files/.
+
+#include "raster/bitmap_layer.h"
+#include "toolkit/bitmap32_list.h"
+#include "toolkit/color_list_box.h"
+#include "toolkit/form.h"
+#include "toolkit/image32.h"
+#include "toolkit/picture_dialogs.h"
+#include "toolkit/radio_group.h"
+#include "toolkit/standard_controls.h"
+#include "toolkit/track_bar.h"
+#include "toolkit/up_down.h"
+
+// The size of every body image and of every exported picture.
+constexpr int ExportWidth = 260;
+constexpr int ExportHeight = 237;
+
+class TForm1 : public TForm {
+public:
+    // Builds every component with its stored settings; OnCreate runs afterwards.
+    TForm1();
+
+    TBitmap32List* Bitmap32List;
+    TTrackBar* TrackBar;
+    TRadioGroup* grpGump;
+    TButton* btnLoad;
+    TOpenPictureDialog* oPicture;
+    TUpDown* UpX;
+    TUpDown* UpY;
+    TLabel* Label1;
+    TLabel* Label2;
+    TEdit* Edit1;
+    TEdit* Edit2;
+    TButton* btnBlend;
+    TImage32* Image;
+    TImage32* Image2;
+    TLabel* Label4;
+    TTrackBar* ZoomBar;
+    TButton* btnSave;
+    TSavePictureDialog* sPicture;
+    TColorListBox* ColorListBox;
+    TLabel* Label3;
+
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void TrackBarChange(TObject* Sender);
+    void grpGumpClick(TObject* Sender);
+    void btnLoadClick(TObject* Sender);
+    void Edit1Change(TObject* Sender);
+    void Edit2Change(TObject* Sender);
+    void btnBlendClick(TObject* Sender);
+    void ImageClick(TObject* Sender);
+    void ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y, TBitmapLayer* Layer);
+    void btnSaveClick(TObject* Sender);
+    void ZoomBarChange(TObject* Sender);
+
+    void UpdateMagnifier(int X, int Y);
+
+    // The working state.
+    TBitmapLayer* ItemLayer = nullptr;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    bool ItemLoaded = false;
+    int CursorX = 0;
+    int CursorY = 0;
+
+private:
+    void UpdateItemLocation();
+    void ApplyColorKeys();
+    // Reads an item file into the item layer's bitmap, which changes only on success.
+    void LoadItemBitmap(const std::string& fileName);
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,42 @@
+#pragma once
+// A visible control: a Qt widget placed on its form in client pixels.
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "toolkit/component.h"
+
+class TForm;
+
+class TControl : public TObject {
+public:
+    ~TControl() override;
+
+    QWidget* Widget() const { return widget_; }
+
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    bool Visible() const;
+    void SetVisible(bool visible);
+
+    // Tab order and focus: a control with TabStop is reached by Tab when visible and enabled.
+    void SetTabStop(bool tabStop);
+    bool Focused() const;
+    void SetFocus();
+
+    int Tag = 0;
+
+protected:
+    // The control takes ownership of widget, which becomes a child of the form's client area.
+    TControl(TForm* owner, QWidget* widget);
+
+private:
+    QPointer<QWidget> widget_;
+};

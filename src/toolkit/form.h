@@ -1,0 +1,57 @@
+#pragma once
+// A top-level window with a fixed client area, owning its components.
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/component.h"
+
+class TControl;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TForm : public TObject {
+public:
+    TForm();
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    // The window; controls are children of it.
+    QWidget* Widget() const { return window_.get(); }
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    // A fixed client area: the user cannot resize it, and no maximise button is offered.
+    void SetFixedClientSize(int width, int height);
+    // The window's background colour (a TColor, system colours allowed).
+    void SetColor(int color);
+
+    // Sets the order in which Tab moves through the controls.
+    void SetTabOrder(const std::vector<TControl*>& controls);
+
+    // The control that has, or will have on activation, the keyboard focus.
+    TControl* ActiveControl() const;
+
+    TNotifyEvent OnCreate;
+    std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+
+    // Closes the window as the user does: OnClose, then the window goes.
+    void Close();
+
+    // Components are owned by the form and destroyed with it, in reverse order of creation.
+    template <class Component, class... Args>
+    Component* Create(Args&&... args) {
+        auto component = std::make_unique<Component>(this, std::forward<Args>(args)...);
+        Component* raw = component.get();
+        components_.push_back(std::move(component));
+        return raw;
+    }
+
+private:
+    class Window;
+    std::unique_ptr<Window> window_;
+    std::vector<std::unique_ptr<TObject>> components_;
+};

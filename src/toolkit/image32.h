@@ -1,0 +1,81 @@
+#pragma once
+// The layered image view: shows a ViewComposition through its changed-area optimiser, and
+// offers a canvas that reads what the window shows around it and draws onto its surface.
+
+#include <memory>
+
+#include "raster/bitmap32.h"
+#include "raster/bitmap_layer.h"
+#include "raster/color32.h"
+#include "raster/view_composition.h"
+#include "toolkit/control.h"
+
+enum class TShiftStateFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+using TShiftState = int;
+
+using TImgMouseMoveEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int X, int Y, TBitmapLayer* Layer)>;
+
+class TImage32;
+
+// A control's on-screen surface, in the control's client pixels.
+class TControlCanvas {
+public:
+    explicit TControlCanvas(TImage32& control) : control_(control) {}
+
+    // What the window shows over area: the control's own displayed pixels, and outside the
+    // control whatever the window shows there (its background, neighbouring controls); outside
+    // the window, the window's colour. Alpha is 255 in every pixel.
+    TBitmap32 ReadPixels(const TRect& area) const;
+
+    // Copies sourceRect of source's surface onto destinationRect of this surface, stretched by
+    // pixel replication; shown at once.
+    void CopyRect(const TRect& destinationRect, const TControlCanvas& source, const TRect& sourceRect);
+
+    void SetBrushColor(TColor color) { brushColor_ = color; }
+    // A one-pixel frame in the brush colour just inside rect; shown at once.
+    void FrameRect(const TRect& rect);
+
+private:
+    TImage32& control_;
+    TColor brushColor_ = clWhite;
+};
+
+class TImage32 : public TControl {
+public:
+    TImage32(TForm* owner, int width, int height);
+    ~TImage32() override;
+
+    // Fills the view where the bitmap does not cover it.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    // The background image at the top-left pixel, scale 1; changes mark their area.
+    TBitmap32& Bitmap() { return composition_.Bitmap(); }
+
+    // The layer list, drawn over the bitmap in order.
+    TBitmapLayer& AddBitmapLayer() { return composition_.AddBitmapLayer(); }
+    void RemoveLayer(TBitmapLayer& layer) { composition_.RemoveLayer(layer); }
+
+    // Recomposes the changed areas and shows them now.
+    void Repaint();
+
+    // The pixels the view shows now (red, green and blue; alpha has no meaning).
+    const TBitmap32& Displayed() const { return composition_.Buffer(); }
+
+    TControlCanvas& Canvas() { return canvas_; }
+
+    // A left press and release inside the view; a double click counts once.
+    TNotifyEvent OnClick;
+    // Every mouse move over the view, and outside it while a left press on it is held.
+    TImgMouseMoveEvent OnMouseMove;
+
+private:
+    class Surface;
+    friend class TControlCanvas;
+
+    ViewComposition composition_;
+    TColor color_ = clBlack;
+    TControlCanvas canvas_{*this};
+    Surface* surface_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Buttons, labels and edits, with the events the form relies on.
+
+#include <string>
+
+#include "toolkit/control.h"
+
+class TButton : public TControl {
+public:
+    explicit TButton(TForm* owner);
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    // A left click, or Space while focused; not while disabled.
+    TNotifyEvent OnClick;
+};
+
+// Painted on the form's own surface, beneath the windowed controls; sizes itself to its text
+// with its left edge fixed, or wraps within its width when WordWrap is on.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TForm* owner);
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    void SetWordWrap(bool wordWrap);
+};
+
+class TEdit : public TControl {
+public:
+    explicit TEdit(TForm* owner);
+    std::string Text() const;
+    // Runs OnChange once when the text changes; setting the text it holds runs nothing.
+    void SetText(const std::string& text);
+    TNotifyEvent OnChange;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// A pair of arrow buttons bound to an edit: each step writes the new value into the edit as
+// plain decimal text. Holding an arrow repeats steps of one; at a limit a step does nothing.
+
+#include "toolkit/control.h"
+
+class TEdit;
+
+enum class TUDOrientation { udHorizontal, udVertical };
+
+class TUpDown : public TControl {
+public:
+    TUpDown(TForm* owner, TUDOrientation orientation);
+
+    void SetRange(int min, int max);
+    int Position() const;
+    void SetPosition(int position);
+    void SetIncrement(int increment);
+    // The edit that carries the value; it takes the position's text at once.
+    void SetAssociate(TEdit* edit);
+
+    // One step as the arrows give it: +1 is the right or upper arrow.
+    void Step(int direction);
+};
