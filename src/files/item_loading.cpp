@@ -1,0 +1,51 @@
+// Loading an item picture: the open dialog, the read, and the fresh fitting that follows.
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/form1.h"
+#include "files/codec/item_file_reader.h"
+#include "files/picture_decoders.h"
+
+namespace {
+
+// Follows symbolic links: a folder, a missing or empty name or a dangling link is not one.
+// Devices and pipes are not either, so a read can never block on one.
+bool IsExistingFile(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(fileName, error);
+}
+
+}  // namespace
+
+void TForm1::LoadItemBitmap(const std::string& fileName) {
+    // Read aside and swapped in only once complete: a failed read leaves the item as it was.
+    TBitmap32 picture = ReadItemFile(fileName, QtPictureDecoders());
+    ItemLayer->Bitmap().TakePixels(picture);
+}
+
+void TForm1::btnLoadClick(TObject*) {
+    if (!oPicture->Execute()) return;
+    const std::string fileName = oPicture->FileName();
+    if (!IsExistingFile(fileName)) return;
+
+    LoadItemBitmap(fileName);
+    TBitmap32& bitmap = ItemLayer->Bitmap();
+    bitmap.SetDrawMode(dmBlend);
+    btnBlend->SetCaption("Blend");
+    ItemLayer->SetScaled(false);
+    ItemLayer->SetLocation(
+        {0, 0, static_cast<float>(bitmap.Width()), static_cast<float>(bitmap.Height())});
+    ApplyColorKeys();
+    TrackBar->SetPosition(0);
+    Edit1->SetText("0");
+    Edit2->SetText("0");
+    OffsetX = 0;
+    OffsetY = 0;
+    TrackBar->SetEnabled(true);
+    btnBlend->SetEnabled(true);
+    btnSave->SetEnabled(true);
+    UpX->SetEnabled(true);
+    UpY->SetEnabled(true);
+    ItemLoaded = true;
+}
