@@ -12,13 +12,13 @@ enum TDrawMode { dmOpaque, dmBlend, dmTransparent };
 enum TCombineMode { cmBlend, cmMerge };
 
 class TBitmap32 {
-public:
+  public:
     // The largest picture accepted: sides up to 32,768 and at most 2^28 pixels (1 GiB).
     static constexpr int MaxSide = 32768;
     static constexpr std::size_t MaxPixels = std::size_t{1} << 28;
 
     TBitmap32() = default;
-    TBitmap32(int width, int height);  // zero-filled
+    TBitmap32(int width, int height);   // zero-filled
     TBitmap32(const TBitmap32& other);  // size, pixels and drawing properties; no listener
     TBitmap32& operator=(const TBitmap32&) = delete;  // use Assign, which notifies
     TBitmap32(TBitmap32&& other) noexcept;
@@ -65,11 +65,16 @@ public:
 
     // Change notification: the area that changed, in the bitmap's pixels. A change of size
     // names the union of the old and the new extent.
-    void SetOnChange(std::function<void(const TRect&)> listener) { onChange_ = std::move(listener); }
+    void SetOnChange(std::function<void(const TRect&)> listener) {
+        onChange_ = std::move(listener);
+    }
     void Changed(const TRect& area);
     void Changed() { Changed(BoundsRect()); }
 
-private:
+  private:
+    // Checks the size, finds the pixel memory, takes the new size; returns the old extent.
+    TRect Reallocate(int width, int height);
+
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<TColor32[]> bits_;

@@ -11,8 +11,11 @@
 #include "raster/changed_areas.h"
 
 class ViewComposition {
-public:
+  public:
     ViewComposition(int width, int height);
+    // The bitmap and the layers report to this object: it stays where it was made.
+    ViewComposition(const ViewComposition&) = delete;
+    ViewComposition& operator=(const ViewComposition&) = delete;
 
     int Width() const { return buffer_.Width(); }
     int Height() const { return buffer_.Height(); }
@@ -38,7 +41,7 @@ public:
     // The displayed buffer; only red, green and blue are meant to reach the screen.
     const TBitmap32& Buffer() const { return buffer_; }
 
-private:
+  private:
     void Compose(const TRect& area);
 
     TBitmap32 buffer_;

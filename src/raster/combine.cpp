@@ -1,0 +1,41 @@
+#include "raster/combine.h"
+
+#include <algorithm>
+
+// Blend rule, S over D with S's alpha A and master alpha M:
+//   M = 255: A = 0 leaves D; A = 255 gives S (all four channels); otherwise every channel c
+//            of blue, green, red and alpha becomes (A * S.c + (256 - A) * D.c + 128) div 256.
+//   M < 255: the effective alpha E = ((A + 1) * M) div 256 takes A's place; E = 0 leaves D.
+//   M = 0:   nothing is drawn.
+// Both cases are one formula with weight W: W = ((A + 1) * M) div 256, which equals A when
+// M = 255, raised to 256 for an opaque pixel at M = 255 so that S is copied; W = 0 leaves D.
+
+TColor32 BlendPixel(TColor32 source, TColor32 destination, std::uint8_t masterAlpha) {
+    const unsigned alpha = AlphaComponent(source);
+    unsigned weight = ((alpha + 1) * masterAlpha) >> 8;
+    if (masterAlpha == 255 && alpha == 255) weight = 256;
+    TColor32 result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned s = (source >> shift) & 0xFF;
+        const unsigned d = (destination >> shift) & 0xFF;
+        result |= ((weight * s + (256 - weight) * d + 128) >> 8) << shift;
+    }
+    return result;
+}
+
+void BlendLine(const TColor32* source, TColor32* destination, int count, std::uint8_t masterAlpha) {
+    if (masterAlpha == 0) return;
+    for (int i = 0; i < count; ++i)
+        destination[i] = BlendPixel(source[i], destination[i], masterAlpha);
+}
+
+void TransparentLine(const TColor32* source, TColor32* destination, int count,
+                     TColor32 outerColor) {
+    for (int i = 0; i < count; ++i) {
+        if (source[i] != outerColor) destination[i] = source[i];
+    }
+}
+
+void OpaqueLine(const TColor32* source, TColor32* destination, int count) {
+    std::copy_n(source, std::max(count, 0), destination);
+}
