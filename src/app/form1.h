@@ -2,6 +2,9 @@
 // The main window: its components, its event handlers and the working state they share.
 // The handlers live with their subsystem: composition/, inspection/ and files/.
 
+#include <memory>
+#include <string>
+
 #include "raster/bitmap_layer.h"
 #include "toolkit/bitmap32_list.h"
 #include "toolkit/color_list_box.h"
@@ -71,6 +74,10 @@ private:
     void ApplyColorKeys();
     // Reads an item file into the item layer's bitmap, which changes only on success.
     void LoadItemBitmap(const std::string& fileName);
+
+    // The picture dialogs are not windowed components; the form keeps them while it lives.
+    std::unique_ptr<TOpenPictureDialog> openDialog_;
+    std::unique_ptr<TSavePictureDialog> saveDialog_;
 };
 
 extern TForm1* Form1;

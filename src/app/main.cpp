@@ -1,0 +1,15 @@
+// Start-up: the application, its one window, and the message loop until the window closes.
+
+#include <QApplication>
+
+#include "app/form1.h"
+#include "toolkit/application.h"
+
+int main(int argc, char** argv) {
+    QApplication qtApplication(argc, argv);
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->Title = "Quillmere";
+    Application->CreateForm(Form1);
+    return Application->Run();
+}
