@@ -8,15 +8,15 @@ from dataclasses import dataclass
 
 from shapes import Bump, Ellipse, Mark, Profile, Tube
 
-# Lit brightness and colour of each material; "cloth" and tinted hair are the figure's only
-# non-grey pixels.
+# Lit brightness and colour of each material: hair and "cloth" are tinted, and they make about
+# one pixel in ten of a figure; everything else is grey.
 MATERIALS = {
     "skin": (212, (1.0, 1.0, 1.0)),
-    "hair": (100, (1.0, 1.0, 1.0)),
+    "hair": (105, (1.0, 0.92, 0.84)),
     "brown hair": (125, (1.0, 0.88, 0.74)),
     "fair hair": (190, (1.0, 0.95, 0.80)),
     "cloth": (160, (0.92, 0.97, 1.0)),
-    "band": (235, (1.0, 1.0, 1.0)),
+    "linen": (165, (1.0, 1.0, 1.0)),
 }
 
 # Trunk outline per build: (height fraction from the top, half width, depth).
@@ -122,11 +122,10 @@ def build(kind, bounds, fit):
     else:
         bumps += _mirrored(lambda s: [Bump(cx + s * 7.5 * g, Y(0.27), 8.0 * g, 5.5, 2.5)])
         marks += _mirrored(lambda s: [Mark(cx + s * 8.0 * g, Y(0.29), 0.9, 0.9, 0.75)])
-        bumps += [Bump(cx + sx * 3.2, Y(f), 3.0, 2.6, 1.2) for sx in (-1, 1)
-                  for f in (0.33, 0.36, 0.39)]
+        bumps += [Bump(cx + sx * 3.4, Y(0.35), 3.6, 8.0, 0.8) for sx in (-1, 1)]
     marks.append(Mark(cx, Y(0.405), 0.8, 1.0, 0.6))  # navel
     relabels.append((lambda x, y: Y(0.45) <= y <= Y(0.545) - 0.33 * abs(x - cx) * height / 168
-                     and abs(x - cx) <= 19 * g, "cloth"))
+                     and abs(x - cx) <= 19 * g, "linen" if kind.female else "cloth"))
 
     # Arms hang outwards to the fingertips at the outer bounds.
     shoulder_x = (17.5 if kind.female else 19.5) * g
@@ -137,12 +136,12 @@ def build(kind, bounds, fit):
         tx, ty = cx + s * (reach - 2.2), hand_y
         ex, ey = sx + 0.46 * (tx - sx) - s * 1.0, sy + 0.46 * (ty - sy)
         wx, wy = sx + 0.81 * (tx - sx), sy + 0.81 * (ty - sy)
-        bumps.append(Bump(sx + s * 1.5, sy + 3, 5.0 * g, 6.0, 2.0))  # shoulder muscle
+        bumps.append(Bump(sx + s * 1.0, sy + 2, 5.0 * g, 6.0, 1.2))  # shoulder muscle
         marks.append(Mark(tx - s * 1.2, ty - 0.5, 1.4, 0.5, 0.75))  # finger line
-        return [Tube(sx, sy, ex, ey, 5.2 * g, 3.9 * g, z=3.0),
-                Tube(ex, ey, wx, wy, 4.0 * g, 2.7 * g, z=3.0),
-                Tube(wx, wy, tx, ty, 3.1, 2.2, z=3.0),
-                Tube(wx - s * 0.5, wy + 1.5, wx - s * 2.5, wy + 5.5, 1.4, 1.0, z=4.0)]
+        return [Tube(sx, sy, ex, ey, 5.4 * g, 4.0 * g, z=1.5),
+                Tube(ex, ey, wx, wy, 4.1 * g, 2.9 * g, z=1.5),
+                Tube(wx, wy, tx, ty, 3.4, 2.2, z=1.5),
+                Tube(wx - s * 0.5, wy + 1.5, wx - s * 2.5, wy + 5.5, 1.4, 1.0, z=2.5)]
     solids += _mirrored(arm)
 
     # Legs and feet.
@@ -155,7 +154,7 @@ def build(kind, bounds, fit):
         marks.append(Mark(cx + s * 9.5, bottom - 1.0, 3.5, 0.5, 0.78))  # toes
         return [Tube(hx, hy, kx, ky, thigh, 5.4 * g, z=1.0),
                 Tube(kx, ky, ax, ay, 5.0 * g, 3.0 * g, z=1.0),
-                Ellipse(kx + s * 0.8, Y(0.79), 5.2 * g, 9.0, 5.0, z=1.0),
-                Ellipse(cx + s * 9.0, bottom - 3.2, 4.6, 5.2, 4.0, z=2.0, y_max=bottom)]
+                Ellipse(kx + s * 0.6, Y(0.795), 5.0 * g, 10.0, 4.5, z=1.0),
+                Ellipse(cx + s * 9.3, bottom - 2.8, 5.4, 4.6, 4.0, z=1.0, y_max=bottom)]
     solids += _mirrored(leg)
     return Figure(solids, bumps, marks, relabels)

@@ -78,11 +78,12 @@ def main():
     args = parser.parse_args()
     previews = []
     for name, kind, bounds, wanted in BODIES:
-        field, pixels = render(kind, bounds, fit_figure(kind, bounds, wanted))
+        fit = fit_figure(kind, bounds, wanted)
+        field, pixels = render(kind, bounds, fit)
         got, count = measure(field)
         grey = sum(1 for c, p in zip(field, pixels) if c is not None and p[0] == p[1] == p[2])
         print(f"{name}: bounds {got.left}-{got.right} x {got.top}-{got.bottom}, "
-              f"{count} figure pixels (wanted {wanted}), {100 * grey / count:.1f}% grey")
+              f"{count} figure pixels (wanted {wanted}), {100 * grey / count:.1f}% grey, girth {fit.girth:.3f}")
         with open(os.path.join(args.output_dir, name), "wb") as f:
             f.write(stored_form(pixels))
         previews.append(pixels)

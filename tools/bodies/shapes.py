@@ -11,6 +11,7 @@ from dataclasses import dataclass
 LIGHT = (-0.45, -0.55, 0.70)
 AMBIENT = 0.30
 DARKEST = 18  # the figure never holds pure black, which is the background
+BLEND = 2.5  # how softly overlapping solids merge (in pixels of height)
 
 
 def _clip(value, low, high):
@@ -119,6 +120,11 @@ class Mark:
         return 1.0 if q >= 1 else self.factor
 
 
+def _smooth_max(a, b):
+    """max(a, b), rounded off where the two are close, so joins show as folds, not seams."""
+    return max(a, b) + max(BLEND - abs(a - b), 0.0) ** 2 / (4 * BLEND)
+
+
 def height_field(solids, width, height):
     """The highest solid at each pixel centre: a list of (height, material) or None."""
     field = [None] * (width * height)
@@ -129,8 +135,11 @@ def height_field(solids, width, height):
                 h = s.height(x, y)
                 if h is not None:
                     cell = field[y * width + x]
-                    if cell is None or h > cell[0]:
+                    if cell is None:
                         field[y * width + x] = (h, s.material)
+                    else:
+                        material = s.material if h > cell[0] else cell[1]
+                        field[y * width + x] = (_smooth_max(h, cell[0]), material)
     return field
 
 
