@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <deque>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ class FormTest : public ::testing::Test {
     // behave as the user sees them.
     void Show() {
         QWidget* window = form->Widget();
+        if (window->isVisible()) return;
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -66,12 +68,20 @@ class FormTest : public ::testing::Test {
     }
     void CancelNextDialog() { DialogAnswers.push_back({false, {}}); }
 
-    // Mouse input as the user gives it, in the view's client pixels.
-    QWidget* View() const { return form->Image->Widget(); }
-    void ClickView(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(View(), button, {}, at);
+    // Mouse input as the user gives it: through the window, so that it reaches whichever
+    // control lies at that place (the magnifier over the view, for instance). Points are in
+    // the view's client pixels; the window is shown first.
+    QWindow* Window() {
+        Show();
+        return form->Widget()->windowHandle();
     }
-    void MoveOverView(QPoint at) { QTest::mouseMove(View(), at); }
+    QPoint InWindow(QPoint viewPoint) const {
+        return viewPoint + QPoint(form->Image->Left(), form->Image->Top());
+    }
+    void ClickView(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(Window(), button, {}, InWindow(at));
+    }
+    void MoveOverView(QPoint at) { QTest::mouseMove(Window(), InWindow(at)); }
 
     TForm1* form = nullptr;
     std::vector<RecordedError> Errors;
