@@ -1,0 +1,107 @@
+#include "bitmap_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(v & 0xFF);
+    out.push_back((v >> 8) & 0xFF);
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+std::vector<std::uint8_t> InfoHeader(const BitmapSpec& s) {
+    std::vector<std::uint8_t> info;
+    Put32(info, s.headerSize);
+    if (s.headerSize == 12) {
+        Put16(info, static_cast<std::uint16_t>(s.width));
+        Put16(info, static_cast<std::uint16_t>(s.height));
+        Put16(info, s.planes);
+        Put16(info, s.bitCount);
+        return info;
+    }
+    Put32(info, static_cast<std::uint32_t>(s.width));
+    Put32(info, static_cast<std::uint32_t>(s.height));
+    Put16(info, s.planes);
+    Put16(info, s.bitCount);
+    Put32(info, s.compression);
+    Put32(info, 0);  // size of the pixels: readers must not need it
+    Put32(info, 2835);
+    Put32(info, 2835);
+    Put32(info, s.colorsUsed);
+    Put32(info, 0);
+    if (s.headerSize > 40) {
+        for (std::uint32_t m : s.masks) Put32(info, m);
+    }
+    info.resize(s.headerSize, 0);
+    return info;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildBitmapFile(const BitmapSpec& s) {
+    std::vector<std::uint8_t> body = InfoHeader(s);
+    if (s.headerSize == 40) {
+        for (std::uint32_t m : s.masks) Put32(body, m);
+    }
+    for (TColor32 c : s.palette) {
+        body.push_back(BlueComponent(c));
+        body.push_back(GreenComponent(c));
+        body.push_back(RedComponent(c));
+        if (s.headerSize != 12) body.push_back(0);
+    }
+    const std::uint32_t offset = s.pixelOffset.value_or(14 + body.size());
+    std::vector<std::uint8_t> file = {'B', 'M'};
+    Put32(file, 14 + body.size() + s.pixels.size());
+    Put32(file, 0);
+    Put32(file, offset);
+    file.insert(file.end(), body.begin(), body.end());
+    if (offset > file.size()) file.resize(offset, 0);
+    file.insert(file.end(), s.pixels.begin(), s.pixels.end());
+    return file;
+}
+
+std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t length) {
+    bytes.resize(std::min(length, bytes.size()));
+    return bytes;
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "codec-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::Write(const std::string& name,
+                              const std::vector<std::uint8_t>& bytes) const {
+    const std::string fileName = path_ + "/" + name;
+    std::ofstream(fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return fileName;
+}
+
+std::vector<std::string> TempFolder::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}

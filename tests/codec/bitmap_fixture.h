@@ -1,0 +1,58 @@
+#pragma once
+// Bitmap files built in code, field by field, for the cases a test needs.
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "raster/color32.h"
+
+struct BitmapSpec {
+    std::uint32_t headerSize = 40;  // 12 writes the core header
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    std::uint16_t planes = 1;
+    std::uint16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    std::vector<std::uint32_t> masks;          // after a 40-byte header, or inside a larger one
+    std::vector<TColor32> palette;             // stored as blue, green, red (and a zero byte)
+    std::vector<std::uint8_t> pixels;          // as they lie in the file
+    std::optional<std::uint32_t> pixelOffset;  // default: right after the palette
+};
+
+std::vector<std::uint8_t> BuildBitmapFile(const BitmapSpec& spec);
+
+// The whole file is the spec's, cut to length bytes.
+std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t length);
+
+// A folder of its own for each test, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+    std::vector<std::string> Names() const;
+
+  private:
+    std::string path_;
+};
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName);
+
+// The message of the Exception that action throws; "no failure" when it throws none.
+template <class Action>
+std::string FailureOf(Action action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no failure";
+}

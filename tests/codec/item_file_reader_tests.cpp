@@ -1,0 +1,122 @@
+// Which reader a file goes to, and the messages of the files that none can read.
+
+#include "files/codec/item_file_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bitmap_fixture.h"
+#include "raster/exceptions.h"
+
+namespace {
+
+// A decoder that records what it was given and yields a 1x1 picture of its own colour.
+struct RecordingDecoder {
+    std::vector<std::uint8_t>* seen;
+    TColor32 color;
+    void operator()(std::span<const std::uint8_t> content, TBitmap32& into) const {
+        seen->assign(content.begin(), content.end());
+        into.SetSize(1, 1);
+        into.Bits()[0] = color;
+    }
+};
+
+std::vector<std::uint8_t> NotABitmap(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, 0x11);
+    bytes[0] = 0;  // an icon file begins 00 00 01 00
+    return bytes;
+}
+
+std::vector<std::uint8_t> OnePixelBitmap() {
+    BitmapSpec spec;
+    spec.pixels = {0x30, 0x20, 0x10, 0};
+    return BuildBitmapFile(spec);
+}
+
+TEST(ItemFileReader, ChoosesTheDecoderByExtensionAndPassesTheWholeContent) {
+    TempFolder folder;
+    std::vector<std::uint8_t> seen;
+    const PictureDecoders decoders{RecordingDecoder{&seen, 1}, RecordingDecoder{&seen, 2},
+                                   RecordingDecoder{&seen, 3}};
+    const auto content = NotABitmap(300);
+    const std::pair<const char*, TColor32> cases[] = {{"a.ico", 1},    {"a.ICO", 1}, {"a.wmf", 2},
+                                                      {"a.Emf", 2},    {"a.tif", 3}, {"a.TIFF", 3},
+                                                      {"x.bmp.tif", 3}};
+    for (const auto& [name, color] : cases) {
+        seen.clear();
+        const TBitmap32 bitmap = ReadItemFile(folder.Write(name, content), decoders);
+        EXPECT_EQ(bitmap.Pixel(0, 0), color) << name;
+        EXPECT_EQ(seen, content) << name;
+    }
+}
+
+TEST(ItemFileReader, MessagesForFilesNoReaderTakes) {
+    TempFolder folder;
+    const PictureDecoders decoders{RecordingDecoder{nullptr, 0}, {}, {}};
+    const auto icon = NotABitmap(100);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> content;
+        const char* message;
+    } cases[] = {
+        {"short.ico", NotABitmap(40), "Stream read error"},
+        {"short.bmp", Truncated(OnePixelBitmap(), 53), "Stream read error"},
+        {"empty.png", {}, "Stream read error"},
+        {"icon.bmp", icon, "Bitmap image is not valid"},
+        {"icon.BMP", icon, "Bitmap image is not valid"},
+        {"picture.png", icon, "Unknown picture file extension (.png)"},
+        {"picture.PNG", icon, "Unknown picture file extension (.PNG)"},
+        {"nodot", icon, "Unknown picture file extension (.)"},
+        {"trailingdot.", icon, "Unknown picture file extension (.)"},
+        // No decoder for metafiles here: the kind is as unknown as png.
+        {"drawing.wmf", icon, "Unknown picture file extension (.wmf)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FailureOf([&] { ReadItemFile(folder.Write(c.name, c.content), decoders); }),
+                  c.message)
+            << c.name;
+    }
+}
+
+TEST(ItemFileReader, TheExtensionIsTakenFromTheLastPathComponentOnly) {
+    TempFolder folder;
+    ASSERT_EQ(mkdir((folder.Path() + "/pics.ico").c_str(), 0777), 0);
+    const std::string name = folder.Path() + "/pics.ico/item";
+    std::vector<std::uint8_t> seen;
+    const PictureDecoders decoders{RecordingDecoder{&seen, 1}, {}, {}};
+    folder.Write("pics.ico/item", NotABitmap(60));
+    EXPECT_EQ(FailureOf([&] { ReadItemFile(name, decoders); }),
+              "Unknown picture file extension (.)");
+}
+
+TEST(ItemFileReader, ABitmapIsReadAsSuchWhateverItsName) {
+    TempFolder folder;
+    const TBitmap32 bitmap = ReadItemFile(folder.Write("item.png", OnePixelBitmap()), {});
+    EXPECT_EQ(bitmap.Pixel(0, 0), Color32(0x10, 0x20, 0x30));
+}
+
+TEST(ItemFileReader, FilesThatCannotBeOpenedNameTheFileAndTheSystemReason) {
+    TempFolder folder;
+    const std::string missing = folder.Path() + "/missing.bmp";
+    EXPECT_EQ(FailureOf([&] { ReadItemFile(missing, {}); }),
+              "Cannot open file \"" + missing + "\". No such file or directory");
+    EXPECT_EQ(FailureOf([&] { ReadItemFile(folder.Path(), {}); }),
+              "Cannot open file \"" + folder.Path() + "\". Is a directory");
+    const std::string fifo = folder.Path() + "/pipe.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FailureOf([&] { ReadItemFile(fifo, {}); }),
+              "Cannot open file \"" + fifo + "\". Invalid argument");
+}
+
+TEST(ItemFileReader, OtherKindsLargerThanTheCapAreRefusedBeforeTheyAreRead) {
+    TempFolder folder;
+    const std::string name = folder.Write("huge.tif", NotABitmap(100));
+    ASSERT_EQ(truncate(name.c_str(), (std::int64_t{256} << 20) + 1), 0);  // sparse
+    std::vector<std::uint8_t> seen;
+    const PictureDecoders decoders{{}, {}, RecordingDecoder{&seen, 3}};
+    EXPECT_EQ(FailureOf([&] { ReadItemFile(name, decoders); }), "Can't allocate the DIB handle");
+    EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
