@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "raster/blend_vector.h"
+
 // Blend rule, S over D with S's alpha A and master alpha M:
 //   M = 255: A = 0 leaves D; A = 255 gives S (all four channels); otherwise every channel c
 //            of blue, green, red and alpha becomes (A * S.c + (256 - A) * D.c + 128) div 256.
@@ -24,9 +26,10 @@ TColor32 BlendPixel(TColor32 source, TColor32 destination, std::uint8_t masterAl
 }
 
 void BlendLine(const TColor32* source, TColor32* destination, int count, std::uint8_t masterAlpha) {
-    if (masterAlpha == 0) return;
-    for (int i = 0; i < count; ++i)
+    if (masterAlpha == 0 || count <= 0) return;
+    for (int i = BlendVectors(source, destination, count, masterAlpha); i < count; ++i) {
         destination[i] = BlendPixel(source[i], destination[i], masterAlpha);
+    }
 }
 
 void TransparentLine(const TColor32* source, TColor32* destination, int count,
