@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Validates the desktop entry and the metainfo, installs the build into a scratch prefix and
+# checks that a desktop would find there everything it needs to list and launch the program.
+# Usage: check_install.sh SOURCE_DIR BUILD_DIR CMAKE
+set -euo pipefail
+source_dir=$1 build_dir=$2 cmake=$3
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Both validators are strict here: a warning is a failure too.
+validate() {
+    local desktop=$1 metainfo=$2 out
+    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate $desktop"
+    [[ -z "$out" ]] || fail "desktop-file-validate $desktop: $out"
+    appstreamcli validate --no-net --no-color "$metainfo" >/dev/null 2>&1 ||
+        fail "appstreamcli validate $metainfo: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
+}
+
+# Width, height and colour type from a PNG header.
+png_header() {
+    od -An -tu1 -j16 -N10 "$1" |
+        awk '{ printf "%d %d %d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8, $10 }'
+}
+
+# The application id is the name of the one desktop entry in the packaging folder.
+entries=("$source_dir"/packaging/*.desktop)
+[[ ${#entries[@]} -eq 1 && -f "${entries[0]}" ]] || { echo "FAIL: expected one desktop entry" >&2; exit 1; }
+app_id=$(basename "${entries[0]}" .desktop)
+
+validate "$source_dir/packaging/$app_id.desktop" "$source_dir/packaging/$app_id.metainfo.xml"
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+"$cmake" --install "$build_dir" --prefix "$prefix" >/dev/null || fail "cmake --install"
+
+desktop="$prefix/share/applications/$app_id.desktop"
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+for f in "$desktop" "$metainfo" "$prefix/share/doc/Quillmere/LICENSE"; do
+    [[ -f "$f" ]] || fail "not installed: ${f#"$prefix"/}"
+done
+if [[ -f "$desktop" && -f "$metainfo" ]]; then
+    validate "$desktop" "$metainfo"
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    [[ -x "$prefix/bin/$exec_name" ]] || fail "Exec=$exec_name is not an installed program"
+    grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $app_id.desktop"
+fi
+
+# Every size, square, of its stated size, and opaque (RGB, or grey, without alpha).
+for size in 16 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    if [[ ! -f "$icon" ]]; then
+        fail "no ${size}x${size} icon"
+        continue
+    fi
+    read -r width height colour_type <<<"$(png_header "$icon")"
+    [[ "$width $height" == "$size $size" ]] || fail "${size}x${size} icon is ${width}x${height}"
+    [[ "$colour_type" == 2 || "$colour_type" == 0 ]] ||
+        fail "${size}x${size} icon has an alpha channel or a palette (colour type $colour_type)"
+done
+
+((failures == 0)) && echo "install layout complete"
+exit $((failures > 0))
