@@ -1,0 +1,121 @@
+// The window as the user first meets it, its keyboard cycle, and its close.
+
+#include <QApplication>
+#include <QRadioButton>
+
+#include "form_fixture.h"
+#include "shown_pixels.h"
+
+namespace {
+
+using StartupTest = FormTest;
+
+TEST_F(StartupTest, FirstShownStateNamesTheModeAndTheZoom) {
+    Show();
+    EXPECT_EQ(form->Caption(), "Quillmere 1.5.0");
+    EXPECT_EQ(form->Widget()->size(), QSize(471, 423));
+    EXPECT_EQ(form->btnBlend->Caption(), "Blend");
+    EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (0, 0)");
+    EXPECT_EQ(form->Label1->Caption(), "X: 0");
+    EXPECT_EQ(form->Label2->Caption(), "Y: 0");
+    EXPECT_EQ(form->ZoomBar->Position(), 1);
+    EXPECT_EQ(form->TrackBar->Position(), 0);
+    EXPECT_EQ(form->grpGump->ItemIndex(), 0);
+    EXPECT_EQ(form->ColorListBox->Selected(), clLime);
+    EXPECT_EQ(form->Image->Tag, 0);
+    EXPECT_FALSE(form->Widget()->windowIcon().isNull());
+
+    ASSERT_NE(form->ItemLayer, nullptr);
+    EXPECT_TRUE(form->ItemLayer->Bitmap().Empty());
+    EXPECT_EQ(form->ItemLayer->Bitmap().DrawMode(), dmBlend);
+    EXPECT_EQ(form->ItemLayer->Bitmap().MasterAlpha(), 255);
+    EXPECT_FALSE(form->ItemLoaded);
+    EXPECT_EQ(form->OffsetX, 0);
+    EXPECT_EQ(form->OffsetY, 0);
+    EXPECT_EQ(form->CursorX, 0);
+    EXPECT_EQ(form->CursorY, 0);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(StartupTest, ControlsStandWhereTheDescriptionPutsThemAndStartEnabledAsItSays) {
+    Show();
+    struct Row {
+        const char* name;
+        TControl* control;
+        QRect bounds;
+        bool enabled;
+        bool visible;
+    };
+    const Row rows[] = {
+        {"Label1", form->Label1, {365, 360, 19, 13}, true, true},
+        {"Label2", form->Label2, {365, 376, 19, 13}, true, true},
+        {"Label3", form->Label3, {34, 336, 216, 13}, true, true},
+        {"TrackBar", form->TrackBar, {8, 308, 321, 29}, false, true},
+        {"grpGump", form->grpGump, {8, 355, 161, 60}, true, true},
+        {"btnLoad", form->btnLoad, {415, 390, 48, 25}, true, true},
+        {"UpX", form->UpX, {416, 363, 24, 21}, false, true},
+        {"UpY", form->UpY, {440, 363, 17, 21}, false, true},
+        {"Edit1", form->Edit1, {390, 363, 26, 21}, true, false},
+        {"Edit2", form->Edit2, {415, 363, 25, 21}, true, false},
+        {"btnBlend", form->btnBlend, {175, 390, 75, 25}, false, true},
+        {"Image", form->Image, {8, 8, 452, 294}, true, true},
+        {"Image2", form->Image2, {358, 200, 100, 100}, true, true},
+        {"ZoomBar", form->ZoomBar, {365, 326, 98, 15}, true, true},
+        {"btnSave", form->btnSave, {365, 390, 44, 25}, false, true},
+        {"ColorListBox", form->ColorListBox, {256, 355, 103, 60}, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.control->Widget()->geometry(), row.bounds);
+        EXPECT_EQ(row.control->Enabled(), row.enabled);
+        EXPECT_EQ(row.control->Widget()->isVisible(), row.visible);
+    }
+    // The zoom label sized itself to its new text, its left edge fixed.
+    EXPECT_EQ(form->Label4->Widget()->pos(), QPoint(365, 308));
+}
+
+TEST_F(StartupTest, ViewShowsTheManOnBlackAndTheMagnifierIsBlank) {
+    Show();
+    EXPECT_TRUE(ViewShows(form->Image->Widget(), form->Bitmap32List->Bitmap(0), Color32(clBlack)));
+    // The start-up refresh ran while the window was hidden: the square is the window's colour,
+    // without a frame.
+    EXPECT_TRUE(ShowsEverywhere(Shown(form->Image2->Widget()),
+                                [](int, int) { return Color32(clBtnFace); }));
+}
+
+TEST_F(StartupTest, TabCyclesThroughTheEnabledStopsStartingAtLoad) {
+    Show();
+    EXPECT_TRUE(form->btnLoad->Focused());
+    auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+
+    tab();
+    auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->text(), "Man");
+    EXPECT_TRUE(form->grpGump->Widget()->isAncestorOf(radio));
+    tab();
+    EXPECT_TRUE(form->ZoomBar->Focused());
+    tab();
+    EXPECT_TRUE(form->ColorListBox->Focused());
+    tab();
+    EXPECT_TRUE(form->btnLoad->Focused());
+}
+
+TEST_F(StartupTest, CloseReleasesTheItemLayerWithoutAsking) {
+    Show();
+    // A visible item, so that its release shows in the view.
+    form->ItemLayer->Bitmap().SetSize(4, 4);
+    form->ItemLayer->Bitmap().Clear(Color32(255, 0, 0));
+    Application->ProcessMessages();
+    ASSERT_EQ(ShownPixel(Shown(form->Image->Widget()), 0, 0), Color32(255, 0, 0));
+
+    form->Close();
+    Application->ProcessMessages();
+    EXPECT_EQ(form->ItemLayer, nullptr);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(DialogsShown.empty());
+    EXPECT_FALSE(form->Widget()->isVisible());
+    EXPECT_TRUE(ViewShows(form->Image->Widget(), form->Bitmap32List->Bitmap(0), Color32(clBlack)));
+}
+
+}  // namespace

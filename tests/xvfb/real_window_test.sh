@@ -1,0 +1,100 @@
+#!/bin/bash
+# The program in a real X window: it starts showing the Man body, a click on the view swaps
+# it for the colour and back, and Alt+F4 ends it cleanly.
+# Usage: real_window_test.sh <program> <man.body> <output folder for the screenshots>
+set -u
+program=$1
+body=$2
+out=$3
+
+if [ -z "${QUILLMERE_IN_XVFB:-}" ]; then
+    mkdir -p "$out"
+    exec env QUILLMERE_IN_XVFB=1 QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    kill "$wm" 2>/dev/null
+    exit 1
+}
+
+openbox &
+wm=$!
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+"$program" &
+app=$!
+window=$(timeout 30 xdotool search --sync --name "^Quillmere 1.5.0$" | head -n 1)
+[ -n "$window" ] || fail "no window captioned Quillmere 1.5.0"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+
+# The client area's origin on the screen; the view lies at (8, 8) in it.
+read -r left top < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+view_x=$((left + 8))
+view_y=$((top + 8))
+
+# "r,g,b" of a pixel of the stored body (little-endian blue, green, red, alpha after 8 bytes).
+body_pixel() {
+    od -An -tu1 -j $((8 + ($2 * 260 + $1) * 4)) -N3 "$body" | awk '{print $3 "," $2 "," $1}'
+}
+
+# "r,g,b" at view pixel (x, y) of a screenshot.
+screen_pixel() {
+    /usr/bin/convert "$1" -format \
+        "%[fx:int(255*p{$(($2 + view_x)),$(($3 + view_y))}.r+0.5)],%[fx:int(255*p{$(($2 + view_x)),$(($3 + view_y))}.g+0.5)],%[fx:int(255*p{$(($2 + view_x)),$(($3 + view_y))}.b+0.5)]" info:
+}
+
+# Waits until every "x y r,g,b" given shows on screen; the last screenshot is kept as $1.png.
+expect_view() {
+    local name=$1
+    shift
+    for _ in $(seq 30); do
+        /usr/bin/import -window root "$out/$name.png"
+        local ok=1
+        for sample in "$@"; do
+            read -r x y rgb <<<"$sample"
+            [ "$(screen_pixel "$out/$name.png" "$x" "$y")" = "$rgb" ] || ok=0
+        done
+        [ $ok = 1 ] && return 0
+        sleep 0.2
+    done
+    for sample in "$@"; do
+        read -r x y rgb <<<"$sample"
+        echo "view ($x, $y): shows $(screen_pixel "$out/$name.png" "$x" "$y"), expected $rgb" >&2
+    done
+    fail "$name: the view does not show what it should"
+}
+
+figure=()
+for point in "90 70" "90 100" "80 130" "100 160"; do
+    read -r x y <<<"$point"
+    figure+=("$x $y $(body_pixel "$x" "$y")")
+done
+printf '%s\n' "${figure[@]}" | grep -qv ' 0,0,0$' || fail "no figure pixel among the samples"
+margin_black=("300 100 0,0,0" "100 280 0,0,0" "259 236 0,0,0")
+expect_view start "${figure[@]}" "${margin_black[@]}"
+
+xdotool mousemove $((view_x + 200)) $((view_y + 120)) click 1
+expect_view colour "300 100 0,255,0" "100 280 0,255,0" "90 100 0,255,0"
+
+xdotool mousemove $((view_x + 200)) $((view_y + 121)) click 1
+expect_view body-again "${figure[@]}" "${margin_black[@]}"
+
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "still running 5 s after Alt+F4"
+wait "$app"
+status=$?
+app=
+kill "$wm" 2>/dev/null
+[ "$status" = 0 ] || fail "exit code $status"
+echo "PASS"
