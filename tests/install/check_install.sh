@@ -10,8 +10,9 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # Both validators are strict here: a warning is a failure too.
 validate() {
     local desktop=$1 metainfo=$2 out
-    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate $desktop"
-    [[ -z "$out" ]] || fail "desktop-file-validate $desktop: $out"
+    if ! out=$(desktop-file-validate "$desktop" 2>&1) || [[ -n "$out" ]]; then
+        fail "desktop-file-validate: $out"
+    fi
     appstreamcli validate --no-net --no-color "$metainfo" >/dev/null 2>&1 ||
         fail "appstreamcli validate $metainfo: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
 }
@@ -43,6 +44,7 @@ if [[ -f "$desktop" && -f "$metainfo" ]]; then
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
     [[ -x "$prefix/bin/$exec_name" ]] || fail "Exec=$exec_name is not an installed program"
     grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id"
+    grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
 fi
