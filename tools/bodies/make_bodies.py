@@ -76,6 +76,7 @@ def main():
     parser.add_argument("output_dir")
     parser.add_argument("--preview", help="also write the four side by side, enlarged, as PNG")
     args = parser.parse_args()
+    os.makedirs(args.output_dir, exist_ok=True)
     previews = []
     for name, kind, bounds, wanted in BODIES:
         fit = fit_figure(kind, bounds, wanted)

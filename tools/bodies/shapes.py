@@ -93,31 +93,32 @@ class Profile:
 
 
 @dataclass
-class Bump:
-    """Raises the surface smoothly inside an ellipse: muscles, knees, a chest."""
+class Spot:
+    """An elliptic patch of the surface; value is what a kind of spot does inside it."""
     cx: float
     cy: float
     rx: float
     ry: float
-    amount: float
+    value: float
+
+    def closeness(self, x, y):
+        """1 at the centre, falling to 0 at the rim and beyond."""
+        q = ((x - self.cx) / self.rx) ** 2 + ((y - self.cy) / self.ry) ** 2
+        return max(0.0, 1 - q)
+
+
+class Bump(Spot):
+    """Raises the surface smoothly by up to value: muscles, knees, a chest."""
 
     def apply(self, x, y):
-        q = ((x - self.cx) / self.rx) ** 2 + ((y - self.cy) / self.ry) ** 2
-        return 0.0 if q >= 1 else self.amount * (1 - q) ** 2
+        return self.value * self.closeness(x, y) ** 2
 
 
-@dataclass
-class Mark:
-    """Darkens (factor < 1) or lightens the lit value inside an ellipse: eyes, mouth, navel."""
-    cx: float
-    cy: float
-    rx: float
-    ry: float
-    factor: float
+class Mark(Spot):
+    """Multiplies the lit value by value (< 1 darkens): eyes, mouth, navel."""
 
     def apply(self, x, y):
-        q = ((x - self.cx) / self.rx) ** 2 + ((y - self.cy) / self.ry) ** 2
-        return 1.0 if q >= 1 else self.factor
+        return self.value if self.closeness(x, y) > 0 else 1.0
 
 
 def _smooth_max(a, b):
