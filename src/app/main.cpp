@@ -1,12 +1,12 @@
 // Start-up: the application, its one window, and the message loop until the window closes.
 
-#include <QApplication>
+#include "toolkit/guarded_application.h"
 
 #include "app/form1.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
-    QApplication qtApplication(argc, argv);
+    GuardedApplication qtApplication(argc, argv);
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     Application->Title = "Quillmere";

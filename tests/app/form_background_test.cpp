@@ -24,7 +24,7 @@ class BackgroundTest : public FormTest {
 
 struct Step {
     const char* action;
-    std::function<void(BackgroundTest&)> run;
+    std::function<void()> run;
     int tag;
     TColor viewColor;
     std::optional<int> body;  // else every background pixel is viewColor
@@ -33,16 +33,14 @@ struct Step {
 
 TEST_F(BackgroundTest, ClicksChoicesAndLoadsFollowTheRoundTripAndTheSaveRules) {
     Show();
-    auto click = [](BackgroundTest& t) { t.ClickView({100, 100}); };
-    auto choose = [](const char* name) {
-        return [name](BackgroundTest& t) { t.ChooseBody(name); };
+    auto click = [this] { ClickView({100, 100}); };
+    auto choose = [this](const char* name) { return [this, name] { ChooseBody(name); }; };
+    auto select = [this](TColor color) {
+        return [this, color] { form->ColorListBox->SetSelected(color); };
     };
-    auto select = [](TColor color) {
-        return [color](BackgroundTest& t) { t.form->ColorListBox->SetSelected(color); };
-    };
-    auto load = [](BackgroundTest& t) { t.MarkItemLoaded(); };
+    auto load = [this] { MarkItemLoaded(); };
     const Step steps[] = {
-        {"start", [](BackgroundTest&) {}, 0, clBlack, 0, false},
+        {"start", [] {}, 0, clBlack, 0, false},
         {"click: the chosen colour", click, 1, clLime, {}, false},
         {"click: back to the body, no item", click, 0, clBlack, 0, false},
         {"click", click, 1, clLime, {}, false},
@@ -61,7 +59,7 @@ TEST_F(BackgroundTest, ClicksChoicesAndLoadsFollowTheRoundTripAndTheSaveRules) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action);
-        step.run(*this);
+        step.run();
         Application->ProcessMessages();
         EXPECT_EQ(form->Image->Tag, step.tag);
         EXPECT_EQ(form->Image->Color(), step.viewColor);

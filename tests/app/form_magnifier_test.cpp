@@ -113,7 +113,9 @@ TEST_F(MagnifierTest, HigherZoomsReplicateTheSquareOfHalfWidthRoundedToEven) {
                 const int run = i - runStart;
                 EXPECT_GE(run, 100 / (2 * c.half)) << "block ending at " << i;
                 EXPECT_LE(run, (100 + 2 * c.half - 1) / (2 * c.half)) << "block ending at " << i;
-                if (i < 100) EXPECT_EQ((*axis)[i], (*axis)[i - 1] + 1);
+                if (i < 100) {
+                    EXPECT_EQ((*axis)[i], (*axis)[i - 1] + 1);
+                }
                 runStart = i;
             }
         }
