@@ -90,10 +90,10 @@ def build(kind, bounds, fit):
                                             cx + s * (head_rx + 6.5), head_cy - 7.5, 2.4, 0.5,
                                             z=1.0)])
     else:
-        solids += _mirrored(lambda s: [Ellipse(cx + s * (head_rx + 0.3), head_cy + 1.2, 1.8,
-                                               3.2, 2.0)])
+        solids += _mirrored(lambda s: [Ellipse(cx + s * (head_rx - 0.2), head_cy + 1.2, 1.6,
+                                               3.0, 1.5, z=-1.0)])
     hair = ("fair hair" if kind.elf else "brown hair") if kind.female else "hair"
-    solids.append(Ellipse(cx, head_cy - 0.7, head_rx + hair_lift - 0.2, head_ry + hair_lift - 0.3,
+    solids.append(Ellipse(cx, head_cy - 0.7, head_rx + hair_lift - 0.7, head_ry + hair_lift - 0.3,
                           head_rx + hair_lift, hair, y_max=head_cy - 0.35 * head_ry))
     if kind.female or kind.elf:
         # Long hair falling behind the head and onto the back.
@@ -128,11 +128,11 @@ def build(kind, bounds, fit):
                      and abs(x - cx) <= 19 * g, "linen" if kind.female else "cloth"))
 
     # Arms hang outwards to the fingertips at the outer bounds.
-    shoulder_x = (17.5 if kind.female else 19.5) * g
+    shoulder_x = (16.5 if kind.female else 18.5) * g
     hand_y = Y(0.575)
 
     def arm(s):
-        sx, sy = cx + s * shoulder_x, Y(0.21)
+        sx, sy = cx + s * shoulder_x, Y(0.215)
         tx, ty = cx + s * (reach - 2.2), hand_y
         ex, ey = sx + 0.46 * (tx - sx) - s * 1.0, sy + 0.46 * (ty - sy)
         wx, wy = sx + 0.81 * (tx - sx), sy + 0.81 * (ty - sy)
@@ -140,7 +140,7 @@ def build(kind, bounds, fit):
         marks.append(Mark(tx - s * 1.2, ty - 0.5, 1.4, 0.5, 0.75))  # finger line
         return [Tube(sx, sy, ex, ey, 5.4 * g, 4.0 * g, z=1.5),
                 Tube(ex, ey, wx, wy, 4.1 * g, 2.9 * g, z=1.5),
-                Tube(wx, wy, tx, ty, 3.4, 2.2, z=1.5),
+                Tube(wx, wy, tx - s * 0.6, ty - 1.0, 3.8, 2.6, z=1.5),
                 Tube(wx - s * 0.5, wy + 1.5, wx - s * 2.5, wy + 5.5, 1.4, 1.0, z=2.5)]
     solids += _mirrored(arm)
 
@@ -150,7 +150,7 @@ def build(kind, bounds, fit):
         kx, ky = cx + s * (6.6 if kind.female else 8.0), Y(0.725)
         ax, ay = cx + s * (6.3 if kind.female else 7.2), Y(0.945)
         thigh = (8.8 if kind.female else 8.2) * g
-        bumps.append(Bump(kx, ky, 3.5, 3.5, 1.6))  # knee cap
+        bumps.append(Bump(kx, ky, 3.0, 2.6, 0.8))  # knee cap
         marks.append(Mark(cx + s * 9.5, bottom - 1.0, 3.5, 0.5, 0.78))  # toes
         return [Tube(hx, hy, kx, ky, thigh, 5.4 * g, z=1.0),
                 Tube(kx, ky, ax, ay, 5.0 * g, 3.0 * g, z=1.0),
