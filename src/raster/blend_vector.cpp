@@ -1,79 +1,97 @@
 #include "raster/blend_vector.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
-// The weight W of combine.cpp's rule, per channel as 16-bit lanes, gives
+// The rule of combine.cpp with weight W, per channel in 16-bit lanes:
 //   (W * S + (256 - W) * D + 128) div 256 = (W * (S - D) + 256 * D + 128) div 256,
 // whose true value lies in 0..65,408: computed modulo 2^16 it comes out exact with a single
 // multiply, however the difference S - D wraps.
-
-#if defined(__SSE2__)
+//
+// Written with the compiler's generic vectors, so it builds for any target; on x86-64 it is
+// compiled twice, for the SSE2 baseline and for AVX2, and the loader picks the one the
+// processor runs.
 
 namespace {
 
-// Each pixel's alpha copied into its four 16-bit lanes.
-inline __m128i SpreadAlpha(__m128i pixels16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+constexpr int Pixels = 8;
+using U32s = std::uint32_t __attribute__((vector_size(4 * Pixels)));
+using U8s = std::uint8_t __attribute__((vector_size(4 * Pixels)));
+using U16s = std::uint16_t __attribute__((vector_size(8 * Pixels)));
+
+constexpr std::uint64_t AlphaBits = 0xFF000000FF000000u;
+
+// Pixels 2k and 2k + 1 as one word, for testing their alpha bytes together.
+[[gnu::always_inline]] inline std::uint64_t Word(const TColor32* pixels, int k) {
+    std::uint64_t word;
+    std::memcpy(&word, pixels + 2 * k, sizeof word);
+    return word;
 }
 
-// Two pixels as eight 16-bit lanes.
-inline __m128i BlendHalf(__m128i s, __m128i d, __m128i weight) {
-    const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(weight, _mm_sub_epi16(s, d)),
-                                        _mm_add_epi16(_mm_slli_epi16(d, 8), _mm_set1_epi16(128)));
-    return _mm_srli_epi16(mixed, 8);
+// Each byte to a 16-bit lane; vectors by reference, since their by-value passing differs between
+// the two compilations.
+[[gnu::always_inline]] inline void Widen(const U32s& pixels, U16s& wide) {
+    wide = __builtin_convertvector(reinterpret_cast<const U8s&>(pixels), U16s);
 }
 
-// W from the alpha lanes: at M = 255 it is A, raised to 256 for A = 255; otherwise
-// ((A + 1) * M) div 256.
 template <bool FullMaster>
-inline __m128i Weight(__m128i alpha, __m128i master) {
-    if constexpr (FullMaster)
-        return _mm_sub_epi16(alpha, _mm_cmpeq_epi16(alpha, _mm_set1_epi16(255)));
-    return _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(alpha, _mm_set1_epi16(1)), master), 8);
-}
-
-template <bool FullMaster>
-int BlendSse2(const TColor32* source, TColor32* destination, int count, std::uint8_t masterAlpha) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i master = _mm_set1_epi16(masterAlpha);
-    const int vectorEnd = count & ~3;
-    for (int i = 0; i < vectorEnd; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i alpha = _mm_and_si128(s, alphaMask);
-        // Keyed surroundings are common and change nothing; whole opaque runs at full master
-        // are a copy.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-        if (FullMaster && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), s);
-            continue;
-        }
-        __m128i* target = reinterpret_cast<__m128i*>(destination + i);
-        const __m128i d = _mm_loadu_si128(target);
-        const __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
-        const __m128i low = BlendHalf(sLow, _mm_unpacklo_epi8(d, zero),
-                                      Weight<FullMaster>(SpreadAlpha(sLow), master));
-        const __m128i high = BlendHalf(sHigh, _mm_unpackhi_epi8(d, zero),
-                                       Weight<FullMaster>(SpreadAlpha(sHigh), master));
-        _mm_storeu_si128(target, _mm_packus_epi16(low, high));
+[[gnu::always_inline]] inline void BlendGroup(const TColor32* source, TColor32* destination,
+                                              std::uint8_t masterAlpha) {
+    // Keyed surroundings change nothing and opaque runs at full master are a copy: both are
+    // common, and both are told by the alpha bytes alone.
+    const std::uint64_t w0 = Word(source, 0), w1 = Word(source, 1), w2 = Word(source, 2),
+                        w3 = Word(source, 3);
+    if (((w0 | w1 | w2 | w3) & AlphaBits) == 0) return;
+    if (FullMaster && (w0 & w1 & w2 & w3 & AlphaBits) == AlphaBits) {
+        std::memcpy(destination, source, Pixels * sizeof(TColor32));
+        return;
     }
-    return vectorEnd;
+
+    U32s s, d;
+    std::memcpy(&s, source, sizeof s);
+    std::memcpy(&d, destination, sizeof d);
+    U16s s16, d16, weight;
+    Widen(s, s16);
+    Widen(d, d16);
+    const U16s a =
+        __builtin_shufflevector(s16, s16, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                                19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31);
+    if constexpr (FullMaster) {
+        weight = a - (U16s)(a == 255);  // 255 becomes 256
+    } else {
+        weight = ((a + 1) * masterAlpha) >> 8;
+    }
+    const U16s mixed = (weight * (s16 - d16) + (d16 << 8) + 128) >> 8;
+    const U8s result = __builtin_convertvector(mixed, U8s);
+    std::memcpy(destination, &result, sizeof result);
+}
+
+template <bool FullMaster>
+[[gnu::always_inline]] inline void BlendRow(const TColor32* source, TColor32* destination,
+                                            int count, std::uint8_t masterAlpha) {
+    const int end = count - count % Pixels;
+    for (int i = 0; i < end; i += Pixels) {
+        BlendGroup<FullMaster>(source + i, destination + i, masterAlpha);
+    }
+    if (end == count) return;
+    // The last few pixels through a padded group: the padding's alpha 0 changes nothing.
+    TColor32 s[Pixels] = {}, d[Pixels] = {};
+    const std::size_t rest = static_cast<std::size_t>(count - end) * sizeof(TColor32);
+    std::memcpy(s, source + end, rest);
+    std::memcpy(d, destination + end, rest);
+    BlendGroup<FullMaster>(s, d, masterAlpha);
+    std::memcpy(destination + end, d, rest);
 }
 
 }  // namespace
 
-int BlendVectors(const TColor32* source, TColor32* destination, int count,
-                 std::uint8_t masterAlpha) {
-    return masterAlpha == 255 ? BlendSse2<true>(source, destination, count, masterAlpha)
-                              : BlendSse2<false>(source, destination, count, masterAlpha);
-}
-
-#else
-
-int BlendVectors(const TColor32*, TColor32*, int, std::uint8_t) {
-    return 0;
-}
-
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
 #endif
+void BlendVectors(const TColor32* source, TColor32* destination, int count,
+                  std::uint8_t masterAlpha) {
+    if (masterAlpha == 255) {
+        BlendRow<true>(source, destination, count, masterAlpha);
+    } else {
+        BlendRow<false>(source, destination, count, masterAlpha);
+    }
+}

@@ -5,7 +5,6 @@
 
 #include "raster/color32.h"
 
-// Blends the longest prefix of the row that fills whole vectors and returns its length; the
-// caller blends the rest pixel by pixel. masterAlpha is 1-255.
-int BlendVectors(const TColor32* source, TColor32* destination, int count,
-                 std::uint8_t masterAlpha);
+// Blends count (at least 1) pixels, masterAlpha 1-255, whole vectors at a time.
+void BlendVectors(const TColor32* source, TColor32* destination, int count,
+                  std::uint8_t masterAlpha);

@@ -27,9 +27,7 @@ TColor32 BlendPixel(TColor32 source, TColor32 destination, std::uint8_t masterAl
 
 void BlendLine(const TColor32* source, TColor32* destination, int count, std::uint8_t masterAlpha) {
     if (masterAlpha == 0 || count <= 0) return;
-    for (int i = BlendVectors(source, destination, count, masterAlpha); i < count; ++i) {
-        destination[i] = BlendPixel(source[i], destination[i], masterAlpha);
-    }
+    BlendVectors(source, destination, count, masterAlpha);
 }
 
 void TransparentLine(const TColor32* source, TColor32* destination, int count,
