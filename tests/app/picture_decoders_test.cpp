@@ -1,0 +1,299 @@
+// The icon, metafile and TIFF decoders on fixtures built here: pixels where the rules make them
+// exact, the messages for content that cannot be read, and the size limits.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "files/metafile_sandbox.h"
+#include "files/picture_decoders.h"
+#include "raster/exceptions.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& bytes, int value) {
+    bytes.push_back(value & 0xFF);
+    bytes.push_back((value >> 8) & 0xFF);
+}
+
+void Put32(Bytes& bytes, std::uint32_t value) {
+    Put16(bytes, value & 0xFFFF);
+    Put16(bytes, value >> 16);
+}
+
+Bytes Written(const QImage& image, const char* format) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return Bytes(data.begin(), data.end());
+}
+
+// A placeable metafile of size x size units at the given units per inch: a rectangle filled red,
+// with no outline, over the middle half, on nothing.
+Bytes PlaceableWmf(int size, int unitsPerInch) {
+    Bytes records;
+    auto record = [&](std::uint32_t words, int function) {
+        Put32(records, words);
+        Put16(records, function);
+    };
+    record(5, 0x020B);  // window origin y, x
+    Put16(records, 0);
+    Put16(records, 0);
+    record(5, 0x020C);  // window extent y, x
+    Put16(records, size);
+    Put16(records, size);
+    record(7, 0x02FC);  // solid brush, red
+    Put16(records, 0);
+    Put32(records, 0x0000FF);
+    Put16(records, 0);
+    record(4, 0x012D);  // select object 0
+    Put16(records, 0);
+    record(8, 0x02FA);  // null pen
+    Put16(records, 5);
+    Put32(records, 0);
+    Put32(records, 0);
+    record(4, 0x012D);  // select object 1
+    Put16(records, 1);
+    record(7, 0x041B);  // rectangle: bottom, right, top, left
+    Put16(records, size * 3 / 4);
+    Put16(records, size * 3 / 4);
+    Put16(records, size / 4);
+    Put16(records, size / 4);
+    record(3, 0);  // end
+
+    Bytes file;
+    Put32(file, 0x9AC6CDD7);
+    for (int field : {0, 0, 0, size, size, unitsPerInch}) Put16(file, field);
+    Put32(file, 0);
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 20; i += 2) checksum ^= file[i] | file[i + 1] << 8;
+    Put16(file, checksum);
+    for (int field : {1, 9, 0x0300}) Put16(file, field);
+    Put32(file, (18 + records.size()) / 2);
+    Put16(file, 2);
+    Put32(file, 8);
+    Put16(file, 0);
+    file.insert(file.end(), records.begin(), records.end());
+    return file;
+}
+
+// An enhanced metafile 16 pixels square (frame 0-423 hundredths of a millimetre at 96 dpi):
+// a rectangle filled red from (4, 4) to (12, 12), on nothing.
+Bytes Emf(std::int32_t frameSide = 423) {
+    Bytes records;
+    std::uint32_t count = 1;
+    auto record = [&](std::uint32_t type, std::uint32_t size) {
+        Put32(records, type);
+        Put32(records, size);
+        ++count;
+    };
+    record(39, 24);  // brush 1: solid red
+    for (std::uint32_t field : {1u, 0u, 0x0000FFu, 0u}) Put32(records, field);
+    record(37, 12);  // select brush 1
+    Put32(records, 1);
+    record(37, 12);  // select the null pen
+    Put32(records, 0x80000008);
+    record(43, 24);  // rectangle
+    for (std::uint32_t field : {4u, 4u, 12u, 12u}) Put32(records, field);
+    record(14, 20);  // end
+    for (std::uint32_t field : {0u, 16u, 20u}) Put32(records, field);
+
+    Bytes file;
+    for (std::uint32_t field : {1u, 88u, 0u, 0u, 16u, 16u, 0u, 0u}) Put32(file, field);
+    Put32(file, frameSide);
+    Put32(file, frameSide);
+    Put32(file, 0x464D4520);
+    Put32(file, 0x10000);
+    Put32(file, 88 + records.size());
+    Put32(file, count);
+    Put16(file, 2);
+    Put16(file, 0);
+    for (std::uint32_t field : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) Put32(file, field);
+    file.insert(file.end(), records.begin(), records.end());
+    return file;
+}
+
+void Overwrite32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    Bytes field;
+    Put32(field, value);
+    std::copy(field.begin(), field.end(), bytes.begin() + offset);
+}
+
+// A TIFF header that announces a picture of width x height and holds no pixels.
+Bytes TiffHeader(std::uint32_t width, std::uint32_t height) {
+    Bytes file{'I', 'I', 42, 0};
+    Put32(file, 8);
+    const std::vector<std::pair<int, std::uint32_t>> entries = {
+        {256, width}, {257, height}, {258, 8},      {259, 1},
+        {262, 1},     {273, 200},    {278, height}, {279, width}};
+    Put16(file, entries.size());
+    for (const auto& [tag, value] : entries) {
+        Put16(file, tag);
+        Put16(file, 4);  // LONG
+        Put32(file, 1);
+        Put32(file, value);
+    }
+    Put32(file, 0);
+    return file;
+}
+
+std::string MessageOf(const PictureDecoder& decoder, const Bytes& content) {
+    TBitmap32 bitmap;
+    try {
+        decoder(content, bitmap);
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "no failure";
+}
+
+constexpr TColor32 Red = 0xFFFF0000;
+constexpr TColor32 NoneOverWhite = 0x00FFFFFF;
+
+}  // namespace
+
+TEST(IconDecoder, KeepsTheIconsOwnTransparencyWithClearPixelsBlack) {
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0x80FF0000);
+    image.setPixel(1, 0, 0x00123456);
+    image.setPixel(2, 0, 0xFF00FF00);
+    TBitmap32 bitmap;
+    QtPictureDecoders().Icon(Written(image, "ico"), bitmap);
+    ASSERT_EQ(bitmap.Width(), 3);
+    ASSERT_EQ(bitmap.Height(), 1);
+    EXPECT_EQ(bitmap.Pixel(0, 0), 0x80FF0000u);
+    EXPECT_EQ(bitmap.Pixel(1, 0), 0x00000000u);
+    EXPECT_EQ(bitmap.Pixel(2, 0), 0xFF00FF00u);
+}
+
+TEST(IconDecoder, AnIconWithNothingVisibleGoesThroughTheWhiteAndRedTest) {
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(0x00336699);
+    TBitmap32 bitmap;
+    QtPictureDecoders().Icon(Written(image, "ico"), bitmap);
+    ASSERT_EQ(bitmap.Width(), 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(bitmap.Pixel(x, y), NoneOverWhite);
+    }
+}
+
+TEST(IconDecoder, ChoosesTheLargestImageOfSeveral) {
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(0xFF0000FF);
+    QImage large(16, 16, QImage::Format_ARGB32);
+    large.fill(0xFF00FF00);
+    const Bytes first = Written(small, "ico");
+    const Bytes second = Written(large, "ico");
+    // Two one-image icons joined under one directory: the small image first.
+    constexpr std::size_t Directory = 6, Entry = 16;
+    Bytes joined{0, 0, 1, 0, 2, 0};
+    const std::size_t dataStart = Directory + 2 * Entry;
+    const std::size_t firstData = first.size() - Directory - Entry;
+    joined.insert(joined.end(), first.begin() + Directory, first.begin() + Directory + 12);
+    Put32(joined, dataStart);
+    joined.insert(joined.end(), second.begin() + Directory, second.begin() + Directory + 12);
+    Put32(joined, dataStart + firstData);
+    joined.insert(joined.end(), first.begin() + Directory + Entry, first.end());
+    joined.insert(joined.end(), second.begin() + Directory + Entry, second.end());
+
+    TBitmap32 bitmap;
+    QtPictureDecoders().Icon(joined, bitmap);
+    EXPECT_EQ(bitmap.Width(), 16);
+    EXPECT_EQ(bitmap.Pixel(5, 5), 0xFF00FF00u);
+}
+
+TEST(MetafileDecoder, DrawsByTheWhiteAndRedTestAtTheSizeIn96thsOfAnInch) {
+    struct Case {
+        const char* Name;
+        Bytes Content;
+    };
+    const std::vector<Case> cases = {
+        {"placeable WMF, 96 units per inch", PlaceableWmf(16, 96)},
+        {"placeable WMF, 1440 units per inch", PlaceableWmf(240, 1440)},
+        {"EMF", Emf()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap32 bitmap;
+        QtPictureDecoders().Metafile(c.Content, bitmap);
+        ASSERT_EQ(bitmap.Width(), 16);
+        ASSERT_EQ(bitmap.Height(), 16);
+        EXPECT_EQ(bitmap.Pixel(8, 8), Red);
+        EXPECT_EQ(bitmap.Pixel(5, 10), Red);
+        for (auto [x, y] : {std::pair{0, 0}, {1, 14}, {15, 15}, {14, 1}}) {
+            EXPECT_EQ(bitmap.Pixel(x, y), NoneOverWhite) << x << "," << y;
+        }
+    }
+}
+
+TEST(MetafileDecoder, RefusesContentThatIsNoDrawableMetafile) {
+    Bytes truncatedWmf = PlaceableWmf(16, 96);
+    truncatedWmf.resize(40);
+    Bytes badDescription = Emf();
+    Overwrite32(badDescription, 64, 0x40000000);  // description runs far past the header
+    Overwrite32(badDescription, 68, 88);
+    Bytes recordPastTheEnd = Emf();
+    Overwrite32(recordPastTheEnd, 92, 0x7FFFFFF0);
+    Bytes noSize = PlaceableWmf(16, 0);
+    Bytes headerAlone = Emf();
+    headerAlone.resize(88);
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"empty", {}},
+        {"text", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'm', 'e', 't', 'a', 'f', 'i', 'l', 'e'}},
+        {"WMF cut short", truncatedWmf},
+        {"placeable WMF with 0 units per inch", noSize},
+        {"EMF description beyond its header", badDescription},
+        {"EMF record beyond the end", recordPastTheEnd},
+        {"EMF header alone", headerAlone},
+    };
+    for (const auto& [name, content] : cases) {
+        EXPECT_EQ(MessageOf(QtPictureDecoders().Metafile, content), "Metafile is not valid")
+            << name;
+    }
+}
+
+TEST(PictureDecoders, RefusePicturesBeyondTheBitmapLimitsBeforeDrawingThem) {
+    const std::vector<std::pair<const char*, std::pair<PictureDecoder, Bytes>>> cases = {
+        {"WMF 32767 inches square", {QtPictureDecoders().Metafile, PlaceableWmf(32767, 1)}},
+        {"EMF 10 metres square", {QtPictureDecoders().Metafile, Emf(1000000)}},
+        {"TIFF 100000 pixels square", {QtPictureDecoders().Tiff, TiffHeader(100000, 100000)}},
+    };
+    for (const auto& [name, decoderAndContent] : cases) {
+        EXPECT_EQ(MessageOf(decoderAndContent.first, decoderAndContent.second),
+                  EOutOfResources().what())
+            << name;
+    }
+}
+
+TEST(TiffDecoder, DrawsOntoOpaqueWhite) {
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0xFF123456);
+    image.setPixel(1, 0, 0x00123456);
+    TBitmap32 bitmap;
+    QtPictureDecoders().Tiff(Written(image, "tiff"), bitmap);
+    ASSERT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Pixel(0, 0), 0xFF123456u);
+    EXPECT_EQ(bitmap.Pixel(1, 0), 0xFFFFFFFFu);
+}
+
+TEST(PictureDecoders, UnreadableContentGivesEachKindsMessage) {
+    const Bytes garbage(100, 0xA5);
+    EXPECT_EQ(MessageOf(QtPictureDecoders().Icon, garbage), "Icon image is not valid");
+    EXPECT_EQ(MessageOf(QtPictureDecoders().Tiff, garbage), "Unable to read image data");
+}
+
+TEST(MetafileSandbox, ALibraryThatCrashesCostsOnlyThePicture) {
+    EXPECT_EQ(RunIsolated([]() -> std::optional<std::string> { std::abort(); }), std::nullopt);
+    EXPECT_EQ(RunIsolated([] { return std::optional<std::string>(); }), std::nullopt);
+    EXPECT_EQ(RunIsolated([] { return std::optional<std::string>("<svg/>"); }), "<svg/>");
+}
