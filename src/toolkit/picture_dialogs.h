@@ -9,18 +9,18 @@
 class QWidget;
 
 struct PictureDialogSettings {
-    bool Save = false;          // a save dialog, else an open dialog
+    bool Save = false;  // a save dialog, else an open dialog
     std::string Title;
-    std::string Filter;         // "Bitmaps (*.bmp)|*.bmp"
-    int FilterIndex = 1;        // 1-based
-    std::string DefaultExt;     // empty: a name typed without an extension stays so
-    std::string InitialDir;     // empty: the runner's choice
-    std::string FileName;       // proposed name
+    std::string Filter;      // "Bitmaps (*.bmp)|*.bmp"
+    int FilterIndex = 1;     // 1-based
+    std::string DefaultExt;  // empty: a name typed without an extension stays so
+    std::string InitialDir;  // empty: the runner's choice
+    std::string FileName;    // proposed name
 };
 
 struct PictureDialogAnswer {
     bool Accepted = false;
-    std::string FileName;       // full name chosen or typed, when accepted
+    std::string FileName;  // full name chosen or typed, when accepted
 };
 
 // Shows a dialog and returns the user's answer. The default runner shows Qt's own file
@@ -32,7 +32,7 @@ using PictureDialogRunner =
 void SetPictureDialogRunner(PictureDialogRunner runner);
 
 class TPictureDialog {
-public:
+  public:
     explicit TPictureDialog(bool save, QWidget* owner);
 
     std::string Title;
@@ -47,18 +47,18 @@ public:
     // True when accepted; FileName then holds the full name. Cancel leaves it unchanged.
     bool Execute();
 
-private:
+  private:
     bool save_;
     QWidget* owner_;
     std::string fileName_;
 };
 
 class TOpenPictureDialog : public TPictureDialog {
-public:
+  public:
     explicit TOpenPictureDialog(QWidget* owner) : TPictureDialog(false, owner) {}
 };
 
 class TSavePictureDialog : public TPictureDialog {
-public:
+  public:
     explicit TSavePictureDialog(QWidget* owner) : TPictureDialog(true, owner) {}
 };

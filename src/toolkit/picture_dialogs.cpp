@@ -1,0 +1,91 @@
+#include "toolkit/picture_dialogs.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QStringList>
+
+#include "toolkit/picture_panel.h"
+
+namespace {
+
+// "Text|patterns|Text|patterns" as Qt's name filters "Text (patterns)". A text that already
+// ends with its patterns in parentheses is shown as it stands.
+QStringList NameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& text = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        const QString suffix = " (" + patterns + ")";
+        filters << (text.endsWith("(" + patterns + ")") ? text : text + suffix);
+    }
+    return filters;
+}
+
+void ApplySettings(QFileDialog& dialog, const PictureDialogSettings& settings) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QString::fromStdString(settings.Title));
+    dialog.setAcceptMode(settings.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Any typed name is accepted, whether or not it exists; one file only.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, settings.Save);
+    dialog.setDefaultSuffix(QString::fromStdString(settings.DefaultExt));
+    dialog.setSizeGripEnabled(true);
+
+    const QStringList filters = NameFilters(settings.Filter);
+    dialog.setNameFilters(filters);
+    if (settings.FilterIndex >= 1 && settings.FilterIndex <= filters.size()) {
+        dialog.selectNameFilter(filters[settings.FilterIndex - 1]);
+    }
+    if (!settings.InitialDir.empty()) {
+        dialog.setDirectory(QString::fromStdString(settings.InitialDir));
+    }
+    if (!settings.FileName.empty()) dialog.selectFile(QString::fromStdString(settings.FileName));
+}
+
+// The picture panel goes to the right of the file list, over the dialog's full height.
+void AddPicturePanel(QFileDialog& dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr) return;
+    auto* panel = new PicturePanel(&dialog);
+    grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, panel, &PicturePanel::ShowFile);
+}
+
+PictureDialogAnswer RunQtFileDialog(const PictureDialogSettings& settings, QWidget* parent) {
+    QFileDialog dialog(parent);
+    ApplySettings(dialog, settings);
+    if (!settings.Save) AddPicturePanel(dialog);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return {};
+    return {true, chosen.first().toStdString()};
+}
+
+PictureDialogRunner& Runner() {
+    static PictureDialogRunner runner = RunQtFileDialog;
+    return runner;
+}
+
+}  // namespace
+
+void SetPictureDialogRunner(PictureDialogRunner runner) {
+    Runner() = runner ? std::move(runner) : PictureDialogRunner(RunQtFileDialog);
+}
+
+TPictureDialog::TPictureDialog(bool save, QWidget* owner) : save_(save), owner_(owner) {}
+
+bool TPictureDialog::Execute() {
+    PictureDialogSettings settings;
+    settings.Save = save_;
+    settings.Title = Title;
+    settings.Filter = Filter;
+    settings.FilterIndex = FilterIndex;
+    settings.DefaultExt = DefaultExt;
+    settings.InitialDir = InitialDir;
+    settings.FileName = fileName_;
+    const PictureDialogAnswer answer = Runner()(settings, owner_);
+    if (!answer.Accepted) return false;
+    fileName_ = answer.FileName;
+    return true;
+}
