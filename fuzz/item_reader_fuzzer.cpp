@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Touch every pixel so that a bitmap smaller than its stated size is found.
         std::uint32_t sum = 0;
         for (std::size_t i = 0; i < bitmap.PixelCount(); ++i) sum += bitmap.Bits()[i];
-        static volatile std::uint32_t sink;
-        sink = sum;
+        [[maybe_unused]] volatile std::uint32_t sink = sum;
     } catch (const Exception&) {
         // A clear message is the expected outcome for most inputs.
     }

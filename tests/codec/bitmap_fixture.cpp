@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/codec/bitmap_decoder.h"
+
 namespace {
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -63,7 +65,7 @@ std::vector<std::uint8_t> BuildBitmapFile(const BitmapSpec& s) {
     Put32(file, 0);
     Put32(file, offset);
     file.insert(file.end(), body.begin(), body.end());
-    if (offset > file.size()) file.resize(offset, 0);
+    file.resize(offset, 0);  // pixels may also begin inside the palette
     file.insert(file.end(), s.pixels.begin(), s.pixels.end());
     return file;
 }
@@ -104,4 +106,13 @@ std::vector<std::string> TempFolder::Names() const {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TBitmap32 DecodeBytes(const std::vector<std::uint8_t>& file) {
+    MemorySource source(file);
+    return DecodeBitmap(source);
+}
+
+std::vector<TColor32> PixelsOf(const TBitmap32& bitmap) {
+    return {bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount()};
 }

@@ -56,3 +56,11 @@ std::string FailureOf(Action action) {
     }
     return "no failure";
 }
+
+class TBitmap32;
+
+// Decodes a "BM" file held in memory.
+TBitmap32 DecodeBytes(const std::vector<std::uint8_t>& file);
+
+// Every pixel, rows from the top.
+std::vector<TColor32> PixelsOf(const TBitmap32& bitmap);

@@ -21,7 +21,7 @@ BitFieldsFormat::BitFieldsFormat(const std::array<std::uint32_t, 4>& masks, int 
         }
         seen |= mask;
         f.max = run;
-        if (f.bits <= 16) {
+        if (f.bits <= 8) {
             f.scaled.resize(std::size_t{f.max} + 1);
             for (std::uint32_t v = 0; v <= f.max; ++v) f.scaled[v] = Scale(v, f.max);
         }

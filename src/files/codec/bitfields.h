@@ -24,7 +24,7 @@ class BitFieldsFormat {
         int shift = 0;
         int bits = 0;
         std::uint32_t max = 0;             // the field's largest value
-        std::vector<std::uint8_t> scaled;  // by value, for fields of up to 16 bits
+        std::vector<std::uint8_t> scaled;  // by value, for fields of up to 8 bits
         std::uint8_t constant = 0;         // the channel's value when the mask is empty
     };
 
