@@ -1,8 +1,14 @@
 #include "raster/stored_bitmap.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "raster/exceptions.h"
+
+// Stored pixels are little-endian TColor32, which is how they lie in memory here, so they are
+// copied as they stand.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -20,7 +26,7 @@ void AppendUInt32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }  // namespace
 
 // Reads as a stream would: bytes after the last pixel are not looked at. Everything is
-// checked before the bitmap changes, so a short entry leaves it as it was.
+// checked before the bitmap changes, so a refused entry leaves it as it was.
 void ReadStoredBitmap(std::span<const std::uint8_t> data, TBitmap32& bitmap) {
     if (data.size() < HeaderSize) throw EReadError();
     const auto width = static_cast<std::int32_t>(ReadUInt32(data.data()));
@@ -28,15 +34,14 @@ void ReadStoredBitmap(std::span<const std::uint8_t> data, TBitmap32& bitmap) {
     if (width < 0 || height < 0 || width > TBitmap32::MaxSide || height > TBitmap32::MaxSide) {
         throw EReadError();
     }
-    // In 64 bits this cannot overflow, and it refuses absurd sizes before any allocation.
-    const std::uint64_t pixelBytes =
-        std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    // Both sides are at most 2^15 here, so this cannot overflow; checking it before any
+    // allocation keeps a few hostile bytes from asking for a gigabyte.
+    const std::size_t pixelBytes =
+        std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (pixelBytes > data.size() - HeaderSize) throw EReadError();
 
     bitmap.SetSizeForOverwrite(width, height);
-    const std::uint8_t* p = data.data() + HeaderSize;
-    TColor32* bits = bitmap.Bits();
-    for (std::size_t i = 0; i < bitmap.PixelCount(); ++i, p += 4) bits[i] = ReadUInt32(p);
+    if (pixelBytes != 0) std::memcpy(bitmap.Bits(), data.data() + HeaderSize, pixelBytes);
 }
 
 std::vector<std::uint8_t> WriteStoredBitmap(const TBitmap32& bitmap) {
@@ -44,6 +49,8 @@ std::vector<std::uint8_t> WriteStoredBitmap(const TBitmap32& bitmap) {
     out.reserve(HeaderSize + bitmap.PixelCount() * 4);
     AppendUInt32(out, static_cast<std::uint32_t>(bitmap.Width()));
     AppendUInt32(out, static_cast<std::uint32_t>(bitmap.Height()));
-    for (std::size_t i = 0; i < bitmap.PixelCount(); ++i) AppendUInt32(out, bitmap.Bits()[i]);
+    out.resize(HeaderSize + bitmap.PixelCount() * 4);
+    if (!bitmap.Empty())
+        std::memcpy(out.data() + HeaderSize, bitmap.Bits(), bitmap.PixelCount() * 4);
     return out;
 }
