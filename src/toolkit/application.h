@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TForm;
 
@@ -18,7 +19,12 @@ std::optional<std::string> ExceptionDisplayText(std::exception_ptr error);
 using ErrorBoxShower = std::function<void(const std::string& caption, const std::string& text)>;
 
 class TApplication {
-public:
+  public:
+    TApplication() = default;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication();
+
     // Registers the window font (Tahoma where installed, else the system's sans).
     void Initialize();
 
@@ -38,6 +44,9 @@ public:
     // main form closes. Returns the exit code.
     int Run();
 
+    // Ends the message loop that Run started; outside Run it does nothing.
+    void Terminate();
+
     // Runs every pending event, including repaints: a view changed before the call shows
     // its new pixels when it returns.
     void ProcessMessages();
@@ -53,12 +62,13 @@ public:
     // Destroys the forms (tests build a fresh form per case).
     void DestroyForms();
 
-private:
+  private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     ErrorBoxShower errorBox_;
+    bool running_ = false;
 };
 
 extern TApplication* Application;

@@ -11,7 +11,7 @@
 class TForm;
 
 class TBitmap32List : public TObject {
-public:
+  public:
     explicit TBitmap32List(TForm* owner);
 
     // Appends a bitmap read from a resource in the stored form (":/bodies/man.body").
@@ -19,6 +19,6 @@ public:
     int Count() const { return static_cast<int>(bitmaps_.size()); }
     const TBitmap32& Bitmap(int index) const { return *bitmaps_.at(index); }
 
-private:
+  private:
     std::vector<std::unique_ptr<TBitmap32>> bitmaps_;
 };

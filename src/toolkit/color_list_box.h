@@ -5,7 +5,7 @@
 #include "toolkit/control.h"
 
 class TColorListBox : public TControl {
-public:
+  public:
     explicit TColorListBox(TForm* owner);
 
     // The TColor of the selected row.

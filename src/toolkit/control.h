@@ -4,18 +4,19 @@
 #include <QPointer>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "toolkit/component.h"
 
 class TForm;
 
 class TControl : public TObject {
-public:
+  public:
     ~TControl() override;
 
     QWidget* Widget() const { return widget_; }
 
-    void SetBounds(int left, int top, int width, int height);
+    virtual void SetBounds(int left, int top, int width, int height);
     int Left() const;
     int Top() const;
     int Width() const;
@@ -33,10 +34,20 @@ public:
 
     int Tag = 0;
 
-protected:
+    // The widgets that take the keyboard focus, in Tab order (none for a control that never
+    // has the focus), and the one among them that Tab reaches now.
+    virtual std::vector<QWidget*> FocusChain() const;
+    virtual QWidget* TabStopWidget() const;
+
+  protected:
     // The control takes ownership of widget, which becomes a child of the form's client area.
     TControl(TForm* owner, QWidget* widget);
 
-private:
+    // The focus policy of a tab stop of this kind; one without tab stop still takes the focus
+    // when clicked, unless the kind never takes it.
+    void SetTabStopPolicy(Qt::FocusPolicy policy);
+
+  private:
     QPointer<QWidget> widget_;
+    Qt::FocusPolicy tabStopPolicy_;
 };

@@ -13,14 +13,14 @@ class TControl;
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
 class TForm : public TObject {
-public:
+  public:
     TForm();
     ~TForm() override;
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
 
     // The window; controls are children of it.
-    QWidget* Widget() const { return window_.get(); }
+    QWidget* Widget() const;
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -50,8 +50,13 @@ public:
         return raw;
     }
 
-private:
+  private:
     class Window;
+    // The first tab stop that is visible and enabled, or nullptr.
+    QWidget* FirstTabStop() const;
+
     std::unique_ptr<Window> window_;
     std::vector<std::unique_ptr<TObject>> components_;
+    std::vector<TControl*> tabOrder_;
+    bool closed_ = false;  // a main form closes once: its close ends the program
 };

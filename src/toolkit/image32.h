@@ -3,6 +3,7 @@
 // offers a canvas that reads what the window shows around it and draws onto its surface.
 
 #include <memory>
+#include <vector>
 
 #include "raster/bitmap32.h"
 #include "raster/bitmap_layer.h"
@@ -10,7 +11,14 @@
 #include "raster/view_composition.h"
 #include "toolkit/control.h"
 
-enum class TShiftStateFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+enum class TShiftStateFlag {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32
+};
 using TShiftState = int;
 
 using TImgMouseMoveEvent =
@@ -20,7 +28,7 @@ class TImage32;
 
 // A control's on-screen surface, in the control's client pixels.
 class TControlCanvas {
-public:
+  public:
     explicit TControlCanvas(TImage32& control) : control_(control) {}
 
     // What the window shows over area: the control's own displayed pixels, and outside the
@@ -30,19 +38,20 @@ public:
 
     // Copies sourceRect of source's surface onto destinationRect of this surface, stretched by
     // pixel replication; shown at once.
-    void CopyRect(const TRect& destinationRect, const TControlCanvas& source, const TRect& sourceRect);
+    void CopyRect(const TRect& destinationRect, const TControlCanvas& source,
+                  const TRect& sourceRect);
 
     void SetBrushColor(TColor color) { brushColor_ = color; }
     // A one-pixel frame in the brush colour just inside rect; shown at once.
     void FrameRect(const TRect& rect);
 
-private:
+  private:
     TImage32& control_;
     TColor brushColor_ = clWhite;
 };
 
 class TImage32 : public TControl {
-public:
+  public:
     TImage32(TForm* owner, int width, int height);
     ~TImage32() override;
 
@@ -54,13 +63,16 @@ public:
     TBitmap32& Bitmap() { return composition_.Bitmap(); }
 
     // The layer list, drawn over the bitmap in order.
-    TBitmapLayer& AddBitmapLayer() { return composition_.AddBitmapLayer(); }
-    void RemoveLayer(TBitmapLayer& layer) { composition_.RemoveLayer(layer); }
+    TBitmapLayer& AddBitmapLayer();
+    void RemoveLayer(TBitmapLayer& layer);
+    // The topmost visible layer with pixels whose rectangle holds the view pixel, or nullptr.
+    TBitmapLayer* LayerAt(int x, int y) const;
 
     // Recomposes the changed areas and shows them now.
     void Repaint();
 
-    // The pixels the view shows now (red, green and blue; alpha has no meaning).
+    // The pixels the view shows now (red, green and blue; alpha has no meaning): up to date
+    // once pending messages have run or Repaint has returned.
     const TBitmap32& Displayed() const { return composition_.Buffer(); }
 
     TControlCanvas& Canvas() { return canvas_; }
@@ -70,11 +82,14 @@ public:
     // Every mouse move over the view, and outside it while a left press on it is held.
     TImgMouseMoveEvent OnMouseMove;
 
-private:
+  private:
     class Surface;
     friend class TControlCanvas;
+    friend void FlushViews();
+    friend void CancelViewPresses();
 
     ViewComposition composition_;
+    std::vector<TBitmapLayer*> layers_;
     TColor color_ = clBlack;
     TControlCanvas canvas_{*this};
     Surface* surface_;

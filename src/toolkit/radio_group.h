@@ -6,8 +6,10 @@
 
 #include "toolkit/control.h"
 
+class QRadioButton;
+
 class TRadioGroup : public TControl {
-public:
+  public:
     explicit TRadioGroup(TForm* owner);
 
     void SetCaption(const std::string& caption);
@@ -19,4 +21,15 @@ public:
     // Runs when the user selects another item, by mouse or keyboard; selecting the item that
     // is selected runs nothing.
     TNotifyEvent OnClick;
+
+    std::vector<QWidget*> FocusChain() const override;
+    QWidget* TabStopWidget() const override;
+
+  private:
+    void Arrange();
+    void Select(int index);
+
+    std::vector<QRadioButton*> buttons_;
+    int columns_ = 1;
+    int index_ = -1;
 };

@@ -6,7 +6,7 @@
 #include "toolkit/control.h"
 
 class TButton : public TControl {
-public:
+  public:
     explicit TButton(TForm* owner);
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -17,15 +17,19 @@ public:
 // Painted on the form's own surface, beneath the windowed controls; sizes itself to its text
 // with its left edge fixed, or wraps within its width when WordWrap is on.
 class TLabel : public TControl {
-public:
+  public:
     explicit TLabel(TForm* owner);
+    void SetBounds(int left, int top, int width, int height) override;
     std::string Caption() const;
     void SetCaption(const std::string& caption);
     void SetWordWrap(bool wordWrap);
+
+  private:
+    void AdjustSize();
 };
 
 class TEdit : public TControl {
-public:
+  public:
     explicit TEdit(TForm* owner);
     std::string Text() const;
     // Runs OnChange once when the text changes; setting the text it holds runs nothing.

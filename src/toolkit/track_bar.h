@@ -3,10 +3,12 @@
 
 #include "toolkit/control.h"
 
+class QSlider;
+
 enum class TTickMarks { tmBottomRight, tmTopLeft, tmBoth };
 
 class TTrackBar : public TControl {
-public:
+  public:
     explicit TTrackBar(TForm* owner);
 
     void SetRange(int min, int max);
@@ -17,6 +19,7 @@ public:
     // A tick at every position, on the given side.
     void SetTickMarks(TTickMarks marks);
     void SetThumbLength(int length);
+    int ThumbLength() const { return thumbLength_; }
 
     int Position() const;
     // The program's setting: OnChange runs when the position changes, never for the
@@ -26,4 +29,9 @@ public:
     // Runs for every user scroll (key step, thumb move, end of drag), even when the position
     // stays, and for every change of position the program makes.
     TNotifyEvent OnChange;
+
+  private:
+    QSlider* Slider() const;
+
+    int thumbLength_ = 20;
 };

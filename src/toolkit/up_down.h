@@ -2,6 +2,8 @@
 // A pair of arrow buttons bound to an edit: each step writes the new value into the edit as
 // plain decimal text. Holding an arrow repeats steps of one; at a limit a step does nothing.
 
+#include <memory>
+
 #include "toolkit/control.h"
 
 class TEdit;
@@ -9,8 +11,9 @@ class TEdit;
 enum class TUDOrientation { udHorizontal, udVertical };
 
 class TUpDown : public TControl {
-public:
+  public:
     TUpDown(TForm* owner, TUDOrientation orientation);
+    ~TUpDown() override;
 
     void SetRange(int min, int max);
     int Position() const;
@@ -21,4 +24,15 @@ public:
 
     // One step as the arrows give it: +1 is the right or upper arrow.
     void Step(int direction);
+
+  private:
+    class KeyFilter;
+    void WriteAssociate();
+
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int increment_ = 1;
+    TEdit* associate_ = nullptr;
+    std::unique_ptr<KeyFilter> keyFilter_;
 };

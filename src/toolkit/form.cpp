@@ -1,0 +1,125 @@
+#include "toolkit/form.h"
+
+#include <QCloseEvent>
+
+#include "raster/color32.h"
+#include "toolkit/application.h"
+#include "toolkit/control.h"
+#include "toolkit/dispatch.h"
+
+class TForm::Window : public QWidget {
+  public:
+    explicit Window(TForm& form)
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+          form_(form) {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    TForm& form_;
+};
+
+void TForm::Window::closeEvent(QCloseEvent* event) {
+    if (form_.closed_) return;
+    TCloseAction action = TCloseAction::caHide;
+    Dispatch([this, &action] {
+        if (form_.OnClose) form_.OnClose(&form_, action);
+    });
+    if (action == TCloseAction::caNone || action == TCloseAction::caMinimize) {
+        event->ignore();
+        if (action == TCloseAction::caMinimize) showMinimized();
+        return;
+    }
+    event->accept();
+    if (Application->MainForm() == &form_) {
+        form_.closed_ = true;
+        Application->Terminate();
+    }
+}
+
+void TForm::Window::showEvent(QShowEvent* event) {
+    // No control is named to start with the focus: the first tab stop takes it, not whichever
+    // widget Qt would pick from its own chain.
+    if (focusWidget() == nullptr) {
+        if (QWidget* first = form_.FirstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    QWidget::showEvent(event);
+}
+
+bool TForm::Window::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip || event->type() == QEvent::WhatsThis) return true;
+    return QWidget::event(event);
+}
+
+TForm::TForm() : window_(std::make_unique<Window>(*this)) {}
+
+TForm::~TForm() {
+    while (!components_.empty()) components_.pop_back();
+}
+
+QWidget* TForm::Widget() const {
+    return window_.get();
+}
+
+std::string TForm::Caption() const {
+    return window_->windowTitle().toStdString();
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    window_->setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetFixedClientSize(int width, int height) {
+    window_->setFixedSize(width, height);
+}
+
+void TForm::SetColor(int color) {
+    const TColor32 rgb = Color32(static_cast<TColor>(color));
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(rgb));
+    window_->setPalette(palette);
+}
+
+void TForm::SetTabOrder(const std::vector<TControl*>& controls) {
+    tabOrder_ = controls;
+    QWidget* previous = nullptr;
+    for (const TControl* control : controls) {
+        for (QWidget* widget : control->FocusChain()) {
+            if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+}
+
+QWidget* TForm::FirstTabStop() const {
+    for (const TControl* control : tabOrder_) {
+        QWidget* widget = control->TabStopWidget();
+        if (widget != nullptr && widget->isVisibleTo(window_.get()) &&
+            widget->isEnabledTo(window_.get())) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+TControl* TForm::ActiveControl() const {
+    const QWidget* focus = window_->focusWidget();
+    if (focus == nullptr) return nullptr;
+    for (const auto& component : components_) {
+        auto* control = dynamic_cast<TControl*>(component.get());
+        if (control != nullptr && control->Widget() != nullptr &&
+            (control->Widget() == focus || control->Widget()->isAncestorOf(focus))) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+void TForm::Close() {
+    window_->close();
+}

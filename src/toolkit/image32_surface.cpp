@@ -1,0 +1,153 @@
+#include "toolkit/image32_surface.h"
+
+#include <QAbstractEventDispatcher>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "toolkit/dispatch.h"
+#include "toolkit/view_registry.h"
+
+namespace {
+
+QRect ToQRect(const TRect& r) {
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
+
+QImage ImageOver(const TBitmap32& bitmap) {
+    return {reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+            bitmap.Width() * 4, QImage::Format_RGB32};
+}
+
+TShiftState ShiftOf(const QMouseEvent& event) {
+    TShiftState shift = 0;
+    const auto add = [&shift](bool on, TShiftStateFlag flag) {
+        if (on) shift |= static_cast<int>(flag);
+    };
+    add(event.modifiers() & Qt::ShiftModifier, TShiftStateFlag::ssShift);
+    add(event.modifiers() & Qt::AltModifier, TShiftStateFlag::ssAlt);
+    add(event.modifiers() & Qt::ControlModifier, TShiftStateFlag::ssCtrl);
+    add(event.buttons() & Qt::LeftButton, TShiftStateFlag::ssLeft);
+    add(event.buttons() & Qt::RightButton, TShiftStateFlag::ssRight);
+    add(event.buttons() & Qt::MiddleButton, TShiftStateFlag::ssMiddle);
+    return shift;
+}
+
+// Changes made anywhere reach the screen when the event loop next waits.
+void WatchEventLoop() {
+    static QPointer<QAbstractEventDispatcher> watched;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr || dispatcher == watched) return;
+    watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, FlushViews);
+}
+
+}  // namespace
+
+void FlushViews() {
+    for (TImage32::Surface* view : TImage32::Surface::Views()) view->Flush();
+}
+
+void CancelViewPresses() {
+    for (TImage32::Surface* view : TImage32::Surface::Views()) view->CancelPress();
+}
+
+std::vector<TImage32::Surface*>& TImage32::Surface::Views() {
+    static std::vector<Surface*> views;
+    return views;
+}
+
+TImage32::Surface::Surface(TImage32& image) : image_(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    Views().push_back(this);
+    WatchEventLoop();
+}
+
+TImage32::Surface::~Surface() {
+    std::erase(Views(), this);
+}
+
+void TImage32::Surface::Flush() {
+    if (!image_.composition_.HasChanges()) return;
+    for (const TRect& area : image_.composition_.Update()) update(ToQRect(area));
+}
+
+void TImage32::Surface::Draw(const TRect& area,
+                             const std::function<void(TBitmap32& picture)>& draw) {
+    if (!isVisible()) return;
+    if (picture_.Width() != width() || picture_.Height() != height()) {
+        picture_.SetSize(width(), height());
+        drawn_ = QRegion();
+    }
+    draw(picture_);
+    const QRect shown = ToQRect(area) & rect();
+    drawn_ += shown;
+    repaint(shown);
+}
+
+void TImage32::Surface::ClearPicture() {
+    if (drawn_.isEmpty()) return;
+    update(drawn_);
+    drawn_ = QRegion();
+}
+
+void TImage32::Surface::paintEvent(QPaintEvent* event) {
+    QRegion recomposed;
+    for (const TRect& area : image_.composition_.Update()) recomposed += ToQRect(area);
+    const QRegion outside = recomposed - event->region();
+    if (!outside.isEmpty()) update(outside);
+
+    QPainter painter(this);
+    const TBitmap32& buffer = image_.composition_.Buffer();
+    const QRect bufferRect(0, 0, buffer.Width(), buffer.Height());
+    if (!bufferRect.contains(rect())) {
+        painter.fillRect(rect(), QColor::fromRgb(Color32(image_.color_)));
+    }
+    const QImage shown = ImageOver(buffer);
+    for (const QRect& r : event->region() & bufferRect) painter.drawImage(r.topLeft(), shown, r);
+    const QRegion overlay = event->region() & drawn_;
+    if (overlay.isEmpty()) return;
+    const QImage picture = ImageOver(picture_);
+    for (const QRect& r : overlay) painter.drawImage(r.topLeft(), picture, r);
+}
+
+void TImage32::Surface::showEvent(QShowEvent* event) {
+    drawn_ = QRegion();
+    QWidget::showEvent(event);
+}
+
+void TImage32::Surface::hideEvent(QHideEvent* event) {
+    drawn_ = QRegion();
+    QWidget::hideEvent(event);
+}
+
+void TImage32::Surface::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+}
+
+void TImage32::Surface::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click: its release is not a second click.
+    if (event->button() == Qt::LeftButton) pressed_ = false;
+}
+
+void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    if (!rect().contains(event->position().toPoint())) return;
+    Dispatch([this] {
+        if (image_.OnClick) image_.OnClick(&image_);
+    });
+}
+
+void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(std::floor(event->position().x()));
+    const int y = static_cast<int>(std::floor(event->position().y()));
+    const TShiftState shift = ShiftOf(*event);
+    Dispatch([this, shift, x, y] {
+        if (image_.OnMouseMove) image_.OnMouseMove(&image_, shift, x, y, image_.LayerAt(x, y));
+    });
+}

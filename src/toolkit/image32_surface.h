@@ -1,0 +1,46 @@
+#pragma once
+// The widget of an image view: paints the composition's buffer and, over it, whatever was
+// drawn straight onto the surface; turns mouse input into the view's click and move events.
+
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "raster/bitmap32.h"
+#include "toolkit/image32.h"
+
+class TImage32::Surface : public QWidget {
+  public:
+    explicit Surface(TImage32& image);
+    ~Surface() override;
+
+    // Recomposes the view's changed areas and schedules their painting.
+    void Flush();
+    // Forgets a held left press, so that its release clicks nothing.
+    void CancelPress() { pressed_ = false; }
+
+    // Draws onto the surface picture within area and shows it at once; nothing while the
+    // surface is not visible, since such a picture would not survive.
+    void Draw(const TRect& area, const std::function<void(TBitmap32& picture)>& draw);
+    // The surface shows the view's own content again.
+    void ClearPicture();
+
+    // The live views.
+    static std::vector<Surface*>& Views();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    TImage32& image_;
+    TBitmap32 picture_;  // the control's size once drawn on
+    QRegion drawn_;      // where the picture covers the composition
+    bool pressed_ = false;
+};

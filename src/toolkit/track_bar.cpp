@@ -1,0 +1,83 @@
+#include "toolkit/track_bar.h"
+
+#include <QSlider>
+
+#include "toolkit/dispatch.h"
+
+namespace {
+
+QSlider* NewSlider() {
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setTickInterval(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    return slider;
+}
+
+}  // namespace
+
+TTrackBar::TTrackBar(TForm* owner) : TControl(owner, NewSlider()) {
+    QSlider* slider = Slider();
+    slider->setRange(0, 10);
+    const auto change = [this] {
+        Dispatch([this] {
+            if (OnChange) OnChange(this);
+        });
+    };
+    // A change of value, by the user or the program, reports once.
+    QObject::connect(slider, &QSlider::valueChanged, change);
+    // A user action that leaves the value where it is (a key press at an end) reports too.
+    // The action has moved the slider position already; the value follows it afterwards.
+    QObject::connect(slider, &QSlider::actionTriggered, [slider, change](int action) {
+        if (action != QAbstractSlider::SliderNoAction &&
+            slider->sliderPosition() == slider->value())
+            change();
+    });
+    QObject::connect(slider, &QSlider::sliderReleased, change);
+}
+
+QSlider* TTrackBar::Slider() const {
+    return static_cast<QSlider*>(Widget());
+}
+
+void TTrackBar::SetRange(int min, int max) {
+    Slider()->setRange(min, max);
+}
+int TTrackBar::Min() const {
+    return Slider()->minimum();
+}
+int TTrackBar::Max() const {
+    return Slider()->maximum();
+}
+void TTrackBar::SetPageSize(int pageSize) {
+    Slider()->setPageStep(pageSize);
+}
+void TTrackBar::SetLineSize(int lineSize) {
+    Slider()->setSingleStep(lineSize);
+}
+
+void TTrackBar::SetTickMarks(TTickMarks marks) {
+    switch (marks) {
+        case TTickMarks::tmBottomRight:
+            Slider()->setTickPosition(QSlider::TicksBelow);
+            break;
+        case TTickMarks::tmTopLeft:
+            Slider()->setTickPosition(QSlider::TicksAbove);
+            break;
+        case TTickMarks::tmBoth:
+            Slider()->setTickPosition(QSlider::TicksBothSides);
+            break;
+    }
+}
+
+// The style draws its own thumb; the length is kept for the program to read back but does not
+// resize the handle, which would need a style sheet that replaces the style's look.
+void TTrackBar::SetThumbLength(int length) {
+    thumbLength_ = length;
+}
+
+int TTrackBar::Position() const {
+    return Slider()->value();
+}
+void TTrackBar::SetPosition(int position) {
+    Slider()->setValue(position);
+}
