@@ -39,6 +39,17 @@ TBitmap32 BodyBackground() {
     return body;
 }
 
+// The body in the view and the item over it in blend mode, as after a load.
+TBitmapLayer& ItemOverBody(ViewComposition& view, std::uint8_t masterAlpha) {
+    view.Bitmap().Assign(BodyBackground());
+    TBitmapLayer& layer = view.AddBitmapLayer();
+    layer.Bitmap().Assign(RealisticItem());
+    layer.Bitmap().SetDrawMode(dmBlend);
+    layer.Bitmap().SetMasterAlpha(masterAlpha);
+    layer.SetLocation({0, 0, ItemWidth, ItemHeight});
+    return layer;
+}
+
 void BM_RowCopy(benchmark::State& state) {
     const TBitmap32 item = RealisticItem();
     TBitmap32 view(ViewWidth, ViewHeight);
@@ -55,12 +66,7 @@ BENCHMARK(BM_RowCopy)->Unit(benchmark::kMicrosecond);
 // The layer drawn over the composed view; the view is recomposed outside the timing.
 void BM_ItemLayerBlend(benchmark::State& state) {
     ViewComposition view(ViewWidth, ViewHeight);
-    view.Bitmap().Assign(BodyBackground());
-    TBitmapLayer& layer = view.AddBitmapLayer();
-    layer.Bitmap().Assign(RealisticItem());
-    layer.Bitmap().SetDrawMode(dmBlend);
-    layer.Bitmap().SetMasterAlpha(static_cast<std::uint8_t>(state.range(0)));
-    layer.SetLocation({0, 0, ItemWidth, ItemHeight});
+    const TBitmapLayer& layer = ItemOverBody(view, static_cast<std::uint8_t>(state.range(0)));
     view.Update();
     TBitmap32 buffer(view.Buffer());
     for (auto _ : state) {
@@ -74,12 +80,7 @@ BENCHMARK(BM_ItemLayerBlend)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
 // The whole item area recomposed: background colour and image, then the layer.
 void BM_UpdateItemArea(benchmark::State& state) {
     ViewComposition view(ViewWidth, ViewHeight);
-    view.Bitmap().Assign(BodyBackground());
-    TBitmapLayer& layer = view.AddBitmapLayer();
-    layer.Bitmap().Assign(RealisticItem());
-    layer.Bitmap().SetDrawMode(dmBlend);
-    layer.Bitmap().SetMasterAlpha(128);
-    layer.SetLocation({0, 0, ItemWidth, ItemHeight});
+    const TBitmapLayer& layer = ItemOverBody(view, 128);
     for (auto _ : state) {
         view.Invalidate(layer.DestinationRect());
         view.Update();
