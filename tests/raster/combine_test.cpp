@@ -80,8 +80,10 @@ TEST(Blend, RowEqualsRuleExhaustively) {
                 const bool inside = i >= first && i < first + count;
                 const TColor32 expected =
                     inside ? ReferenceBlend(source[i], destination[i], m) : destination[i];
-                ASSERT_EQ(out[i], expected) << "M=" << m << " at " << i << std::hex
-                                            << " S=" << source[i] << " D=" << destination[i];
+                if (out[i] != expected) {  // a bare compare: gtest's per call cost adds up here
+                    FAIL() << "M=" << m << " at " << i << std::hex << " S=" << source[i]
+                           << " D=" << destination[i] << ": " << out[i] << " not " << expected;
+                }
             }
         }
     }
