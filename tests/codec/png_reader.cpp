@@ -91,18 +91,27 @@ ReferencePicture ReadPng(const std::string& fileName) {
             std::array<int, 4> sample{};  // scaled to 8 bits
             for (int c = 0; c < channels; ++c) {
                 const std::size_t bit = (std::size_t(x) * channels + c) * png.depth;
-                const int value = png.depth >= 8
-                                      ? row[bit / 8]
-                                      : (row[bit / 8] >> (8 - png.depth - bit % 8)) & ((1 << png.depth) - 1);
+                const int value = png.depth >= 8 ? row[bit / 8]
+                                                 : (row[bit / 8] >> (8 - png.depth - bit % 8)) &
+                                                       ((1 << png.depth) - 1);
                 const bool indexed = png.colorType == 3;
-                sample[c] = png.depth >= 8 || indexed ? value : value * 255 / ((1 << png.depth) - 1);
+                sample[c] =
+                    png.depth >= 8 || indexed ? value : value * 255 / ((1 << png.depth) - 1);
             }
             TColor32 color = 0;
             switch (png.colorType) {
-                case 0: color = Color32(sample[0], sample[0], sample[0]); break;
-                case 2: color = Color32(sample[0], sample[1], sample[2]); break;
-                case 4: color = Color32(sample[0], sample[0], sample[0], sample[1]); break;
-                case 6: color = Color32(sample[0], sample[1], sample[2], sample[3]); break;
+                case 0:
+                    color = Color32(sample[0], sample[0], sample[0]);
+                    break;
+                case 2:
+                    color = Color32(sample[0], sample[1], sample[2]);
+                    break;
+                case 4:
+                    color = Color32(sample[0], sample[0], sample[0], sample[1]);
+                    break;
+                case 6:
+                    color = Color32(sample[0], sample[1], sample[2], sample[3]);
+                    break;
                 case 3: {
                     const std::size_t i = sample[0];
                     const int alpha = i < png.transparency.size() ? png.transparency[i] : 255;

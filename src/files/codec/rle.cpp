@@ -1,6 +1,7 @@
 #include "files/codec/rle.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/codec/byte_cursor.h"
 #include "files/codec/palette.h"
@@ -15,9 +16,13 @@ class RlePainter {
     RlePainter(TBitmap32& bitmap, const Palette& palette) : bitmap_(bitmap), palette_(palette) {}
 
     bool Done() const { return y_ >= bitmap_.Height(); }
-    void Put(std::uint8_t index) {
-        if (x_ < bitmap_.Width()) bitmap_.ScanLine(bitmap_.Height() - 1 - y_)[x_] = palette_[index];
-        ++x_;
+    // count pixels alternating between two indexes (the same one at 8 bits); the part beyond
+    // the row is dropped.
+    void Run(int count, std::uint8_t even, std::uint8_t odd) {
+        const std::int64_t inside = std::clamp<std::int64_t>(bitmap_.Width() - x_, 0, count);
+        TColor32* row = bitmap_.ScanLine(bitmap_.Height() - 1 - static_cast<int>(y_));
+        for (std::int64_t i = 0; i < inside; ++i) row[x_ + i] = palette_[i % 2 == 0 ? even : odd];
+        x_ += count;
     }
     void NextLine() {
         x_ = 0;
@@ -36,10 +41,10 @@ class RlePainter {
     std::int64_t y_ = 0;
 };
 
-// Pixel i of a pair of 4-bit indexes, or the byte itself at 8 bits.
-std::uint8_t IndexAt(std::uint8_t byte, int i, bool fourBit) {
-    if (!fourBit) return byte;
-    return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+// The pixel indexes of one byte: two of 4 bits, or the byte itself.
+void Indexes(std::uint8_t byte, bool fourBit, std::uint8_t& even, std::uint8_t& odd) {
+    even = fourBit ? byte >> 4 : byte;
+    odd = fourBit ? byte & 0x0F : byte;
 }
 
 // An absolute run: count pixels, stored padded to a 2-byte boundary.
@@ -47,11 +52,13 @@ bool PaintAbsolute(ByteCursor& in, RlePainter& painter, int count, bool fourBit)
     const int perByte = fourBit ? 2 : 1;
     const int bytes = (count + perByte - 1) / perByte;
     std::uint8_t byte = 0;
+    std::uint8_t even = 0;
+    std::uint8_t odd = 0;
     for (int b = 0; b < bytes + bytes % 2; ++b) {
         if (!in.Next(byte)) return false;
-        for (int i = 0; i < perByte && b < bytes; ++i) {
-            if (b * perByte + i < count) painter.Put(IndexAt(byte, i, fourBit));
-        }
+        if (b >= bytes) continue;
+        Indexes(byte, fourBit, even, odd);
+        painter.Run(std::min(perByte, count - b * perByte), even, odd);
     }
     return true;
 }
@@ -61,7 +68,10 @@ void Paint(ByteCursor& in, RlePainter& painter, bool fourBit) {
     std::uint8_t second = 0;
     while (!painter.Done() && in.Next(first) && in.Next(second)) {
         if (first != 0) {
-            for (int i = 0; i < first; ++i) painter.Put(IndexAt(second, i, fourBit));
+            std::uint8_t even = 0;
+            std::uint8_t odd = 0;
+            Indexes(second, fourBit, even, odd);
+            painter.Run(first, even, odd);
             continue;
         }
         switch (second) {
@@ -83,6 +93,14 @@ void Paint(ByteCursor& in, RlePainter& painter, bool fourBit) {
     }
 }
 
+// What the runs leave out is opaque black: one row filled, then copied to the others.
+void FillOpaqueBlack(TBitmap32& bitmap) {
+    std::fill_n(bitmap.ScanLine(0), bitmap.Width(), Color32(0, 0, 0));
+    for (int y = 1; y < bitmap.Height(); ++y) {
+        std::memcpy(bitmap.ScanLine(y), bitmap.ScanLine(0), bitmap.Width() * sizeof(TColor32));
+    }
+}
+
 }  // namespace
 
 TBitmap32 DecodeRle(ByteSource& source, const BitmapHeader& header, int width, int height) {
@@ -90,7 +108,7 @@ TBitmap32 DecodeRle(ByteSource& source, const BitmapHeader& header, int width, i
     if (header.pixelOffset >= source.Size()) throw EReadError();
     TBitmap32 bitmap;
     bitmap.SetSizeForOverwrite(width, height);
-    std::fill_n(bitmap.Bits(), bitmap.PixelCount(), Color32(0, 0, 0));
+    FillOpaqueBlack(bitmap);
     ByteCursor in(source, header.pixelOffset);
     RlePainter painter(bitmap, palette);
     Paint(in, painter, header.encoding == BitmapEncoding::Rle4);

@@ -1,0 +1,191 @@
+// Crafted files: each gives its message or a picture, never a crash, a hang or a huge
+// allocation.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "bitmap_fixture.h"
+#include "files/codec/bitmap_decoder.h"
+#include "raster/bitmap32.h"
+#include "raster/exceptions.h"
+
+namespace {
+
+const std::string Invalid = "Bitmap image is not valid";
+const std::string ReadError = "Stream read error";
+const std::string TooLarge = "Can't allocate the DIB handle";
+
+constexpr TColor32 Black = Color32(0, 0, 0);
+constexpr TColor32 Red = Color32(255, 0, 0);
+constexpr TColor32 Green = Color32(0, 255, 0);
+
+struct HostileCase {
+    std::string name;
+    std::vector<std::uint8_t> file;
+    std::string message;  // empty: the file gives the picture below
+    int width = 0;
+    int height = 0;
+    std::vector<TColor32> pixels;
+};
+
+BitmapSpec Make(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+                std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(8, 0)) {
+    BitmapSpec s;
+    s.width = width;
+    s.height = height;
+    s.bitCount = bitCount;
+    s.pixels = std::move(pixels);
+    return s;
+}
+
+std::vector<std::uint8_t> File(BitmapSpec s) {
+    return BuildBitmapFile(s);
+}
+
+// A 2x1 8-bit picture with a two-colour palette; pixels 1, 0.
+BitmapSpec Paletted() {
+    BitmapSpec s = Make(2, 1, 8, {1, 0, 0, 0});
+    s.palette = {Red, Green};
+    return s;
+}
+
+// A 3x2 RLE8 picture over a red, green palette, from the given commands.
+std::vector<std::uint8_t> Rle(std::vector<std::uint8_t> commands) {
+    BitmapSpec s = Make(3, 2, 8, std::move(commands));
+    s.compression = 1;
+    s.palette = {Red, Green};
+    return File(s);
+}
+
+std::vector<std::uint8_t> With32(std::vector<std::uint8_t> file, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = (v >> (8 * i)) & 0xFF;
+    return file;
+}
+std::vector<std::uint8_t> With16(std::vector<std::uint8_t> file, std::size_t at, std::uint16_t v) {
+    file[at] = v & 0xFF;
+    file[at + 1] = v >> 8;
+    return file;
+}
+
+std::vector<std::uint8_t> Masked(std::uint16_t bitCount, std::vector<std::uint32_t> masks) {
+    BitmapSpec s = Make(1, 1, bitCount, {0xFF, 0xFF, 0xFF, 0xFF});
+    s.compression = 3;
+    s.masks = std::move(masks);
+    return File(s);
+}
+
+std::vector<std::uint8_t> V5() {
+    BitmapSpec s = Make(1, 1, 24);
+    s.headerSize = 124;
+    return File(s);
+}
+
+HostileCase Fails(std::string name, std::vector<std::uint8_t> file, std::string message) {
+    return {std::move(name), std::move(file), std::move(message), 0, 0, {}};
+}
+HostileCase Gives(std::string name, std::vector<std::uint8_t> file, int width, int height,
+                  std::vector<TColor32> pixels) {
+    return {std::move(name), std::move(file), "", width, height, std::move(pixels)};
+}
+
+std::vector<HostileCase> Cases() {
+    const auto paletted = File(Paletted());
+    const std::size_t paletteEnd = 14 + 40 + 8;
+    return {
+        Fails("width zero", File(Make(0, 1, 24)), Invalid),
+        Fails("width negative", File(Make(-1, 1, 24)), Invalid),
+        Fails("width INT_MIN", File(Make(INT_MIN, 1, 24)), Invalid),
+        Fails("height zero", File(Make(1, 0, 24)), Invalid),
+        Fails("height INT_MIN", File(Make(1, INT_MIN, 24)), TooLarge),
+        Fails("side beyond the limit", File(Make(TBitmap32::MaxSide + 1, 1, 24)), TooLarge),
+        Fails("area beyond the limit", File(Make(32768, 32768, 8)), TooLarge),
+        Fails("w x h x bits beyond 32 bits", File(Make(65536, 65536, 32)), TooLarge),
+        Fails("w x h x bits beyond 64 bits", File(Make(INT_MAX, INT_MAX, 24)), TooLarge),
+        // Allowed in size, but 600 MB of pixels cannot be in a 62-byte file.
+        Fails("pixels declared but absent", File(Make(20000, 10000, 24)), ReadError),
+        Gives("32-bit direct, width negative: empty", File(Make(-5, 1, 32)), 0, 1, {}),
+        Fails("32-bit direct, height INT_MIN", File(Make(1, INT_MIN, 32)), TooLarge),
+        Fails("32-bit direct, rows end early", File(Make(2, 2, 32, std::vector<std::uint8_t>(15))),
+              ReadError),
+        Fails("bit count 0", File(Make(1, 1, 0)), Invalid),
+        Fails("bit count 3", File(Make(1, 1, 3)), Invalid),
+        Fails("bit count 64", File(Make(1, 1, 64)), Invalid),
+        Fails("planes 0", With16(paletted, 26, 0), Invalid),
+        Fails("planes 2", With16(paletted, 26, 2), Invalid),
+        Fails("header size 0", With32(paletted, 14, 0), Invalid),
+        Fails("header size 66", With32(paletted, 14, 66), Invalid),
+        Fails("header size huge", With32(paletted, 14, 0xFFFFFFFF), Invalid),
+        Fails("compression JPEG", With32(paletted, 30, 4), Invalid),
+        Fails("compression unknown", With32(paletted, 30, 0xFFFFFFFF), Invalid),
+        Fails("RLE8 at 4 bits", With16(Rle({0, 1}), 28, 4), Invalid),
+        Fails("RLE top-down", With32(Rle({0, 1}), 22, static_cast<std::uint32_t>(-2)), Invalid),
+        Fails("bit fields at 24 bits", Masked(24, {0xFF0000, 0xFF00, 0xFF}), Invalid),
+        Gives("colour count huge", With32(paletted, 46, 0x7FFFFFFF), 2, 1, {Green, Red}),
+        Gives("colour count negative", With32(paletted, 46, 0xFFFFFFFF), 2, 1, {Green, Red}),
+        Gives("index beyond the palette", With32(paletted, paletteEnd, 0xFF), 2, 1, {Black, Red}),
+        Gives("mask zero: channel 0", Masked(16, {0, 0x00F0, 0x000F}), 1, 1,
+              {Color32(0, 255, 255)}),
+        Fails("masks overlapping", Masked(16, {0x0F00, 0x0FF0, 0x000F}), Invalid),
+        Fails("mask not contiguous", Masked(16, {0x0F0F, 0x00F0, 0}), Invalid),
+        Fails("mask beyond the pixel", Masked(16, {0xF0000, 0x00F0, 0x000F}), Invalid),
+        Gives("mask of 16 bits", Masked(32, {0xFFFF0000, 0xFF00, 0xFF}), 1, 1,
+              {Color32(255, 255, 255)}),
+        // Bottom row: a run of 200 green clipped to 3; top row: an absolute run of 5, clipped.
+        Gives("RLE runs past the row", Rle({200, 1, 0, 0, 0, 5, 1, 1, 1, 1, 1, 0, 0, 1}), 3, 2,
+              {Green, Green, Green, Green, Green, Green}),
+        // A delta to x 250 leaves the run that follows outside; the next row is still painted.
+        Gives("RLE delta past the row", Rle({0, 2, 250, 0, 4, 1, 0, 0, 1, 0, 0, 1}), 3, 2,
+              {Red, Black, Black, Black, Black, Black}),
+        Gives("RLE delta past the picture", Rle({1, 1, 0, 2, 0, 200, 3, 1, 0, 1}), 3, 2,
+              {Black, Black, Black, Green, Black, Black}),
+        Gives("RLE lines past the picture", Rle({0, 0, 0, 0, 0, 0, 0, 0, 3, 1}), 3, 2,
+              std::vector<TColor32>(6, Black)),
+        Gives("RLE without end of bitmap", Rle({2, 1}), 3, 2,
+              {Black, Black, Black, Green, Green, Black}),
+        Gives("RLE cut inside an absolute run", Rle({0, 6, 1, 1}), 3, 2,
+              {Black, Black, Black, Green, Green, Black}),
+        Gives("RLE cut inside a delta", Rle({1, 1, 0, 2, 1}), 3, 2,
+              {Black, Black, Black, Green, Black, Black}),
+        Fails("RLE data past the end", With32(Rle({0, 1}), 10, 5000), ReadError),
+        Fails("pixel offset 0", With32(paletted, 10, 0), Invalid),
+        Fails("pixel offset inside the headers", With32(paletted, 10, 20), Invalid),
+        Fails("pixel offset inside the masks", With32(Masked(16, {0xF00, 0xF0, 0xF}), 10, 60),
+              Invalid),
+        Fails("pixel offset past the end", With32(paletted, 10, 5000), ReadError),
+        Fails("pixel offset 0xFFFFFFFF", With32(paletted, 10, 0xFFFFFFFF), ReadError),
+        Fails("32-bit direct, offset 0xFFFFFFFF", With32(File(Make(1, 1, 32)), 10, 0xFFFFFFFF),
+              ReadError),
+        // Taken as stated: the first four bytes of the file become the pixel.
+        Gives("32-bit direct, offset 0", With32(File(Make(1, 1, 32)), 10, 0), 1, 1, {0x003E4D42}),
+        Fails("cut inside a V5 header", Truncated(V5(), 100), ReadError),
+        Fails("cut inside the masks", Truncated(Masked(16, {0xF00, 0xF0, 0xF}), 60), ReadError),
+        Fails("cut inside the palette", Truncated(With32(paletted, 10, 14 + 40 + 1024), 58),
+              ReadError),
+        Fails("cut inside the pixels",
+              Truncated(File(Make(4, 4, 24, std::vector<std::uint8_t>(48))), 80), ReadError),
+    };
+}
+
+TEST(HostileInput, EachCraftedFileGivesItsMessageOrPicture) {
+    for (const HostileCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        TBitmap32 picture;
+        try {
+            MemorySource source(c.file);
+            TBitmap32 decoded = DecodeBitmap(source);
+            picture.TakePixels(decoded);
+        } catch (const Exception& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message);
+        if (c.message.empty() && message.empty()) {
+            EXPECT_EQ(picture.Width(), c.width);
+            EXPECT_EQ(picture.Height(), c.height);
+            EXPECT_EQ(PixelsOf(picture), c.pixels);
+        }
+    }
+}
+
+}  // namespace
