@@ -1,0 +1,137 @@
+// Loading an item picture: the dialog's early ends, the fresh fitting, and failed reads.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "item_fixture.h"
+
+namespace {
+
+using LoadTest = ItemTest;
+
+TEST_F(LoadTest, ShowsTheItemKeyedOverTheBodyAtTheOrigin) {
+    const ItemPicture item = Pattern(150, 230);
+    const std::string fileName = Write("item.bmp", item);
+    Load(fileName);
+
+    EXPECT_TRUE(Errors.empty());
+    ExpectShown({0, 0, 150, 230}, [&](int x, int y) {
+        const TColor32 pixel = item.Pixel(x, y);
+        return IsKeyColour(pixel) ? Body(x, y) : Rgb(pixel);
+    });
+    ExpectShown({150, 0, 260, 237}, [&](int x, int y) { return Body(x, y); });
+
+    const ItemState state = StateOf(*form);
+    EXPECT_EQ(state.Location, (TFloatRect{0, 0, 150, 230}));
+    EXPECT_FALSE(form->ItemLayer->Scaled());
+    EXPECT_EQ(state.DrawMode, dmBlend);
+    EXPECT_EQ(state.MasterAlpha, 255);
+    EXPECT_EQ(state.FileName, fileName);
+    EXPECT_TRUE(state.TrackBarEnabled && state.BlendEnabled && state.SaveEnabled &&
+                state.UpXEnabled && state.UpYEnabled && state.ItemLoaded);
+}
+
+TEST_F(LoadTest, CancelledDialogChangesNothing) {
+    CancelNextDialog();
+    Click(form->btnLoad);
+    EXPECT_FALSE(form->ItemLoaded);
+    EXPECT_FALSE(form->btnSave->Enabled());
+    EXPECT_EQ(form->oPicture->FileName(), "");
+
+    Load(Write("item.bmp", Pattern(20, 10)));
+    const ItemState loaded = StateOf(*form);
+    CancelNextDialog();
+    Click(form->btnLoad);
+    EXPECT_EQ(StateOf(*form), loaded);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(LoadTest, NameOfNoRegularFileEndsSilentlyButBecomesTheFileName) {
+    Load(Write("item.bmp", Pattern(20, 10)));
+    MoveItem(4, 5);
+    const std::string missing = Folder.Path() + "/missing.bmp";
+    const std::string dangling = Folder.Path() + "/dangling.bmp";
+    std::filesystem::create_symlink(missing, dangling);
+    const std::string pipe = Folder.Path() + "/pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    for (const std::string& name : {missing, Folder.Path(), dangling, pipe, std::string()}) {
+        SCOPED_TRACE(name);
+        ItemState expected = StateOf(*form);
+        expected.FileName = name;
+        Load(name);
+        EXPECT_EQ(StateOf(*form), expected);
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(LoadTest, LinkToAFileLoadsItsTarget) {
+    const std::string target = Write("item.bmp", Pattern(20, 10));
+    const std::string link = Folder.Path() + "/link.bmp";
+    std::filesystem::create_symlink(target, link);
+    Load(link);
+    EXPECT_TRUE(form->ItemLoaded);
+    EXPECT_EQ(form->ItemLayer->Bitmap().Width(), 20);
+}
+
+TEST_F(LoadTest, StartsAFreshFittingWhateverCameBefore) {
+    const std::string fileName = Write("item.bmp", Pattern(30, 20));
+    Load(fileName);
+    MoveItem(3, -2);
+    form->TrackBar->SetPosition(100);
+    Click(form->btnBlend);
+    ASSERT_EQ(form->ItemLayer->Bitmap().DrawMode(), dmTransparent);
+
+    Load(fileName);
+
+    const ItemState state = StateOf(*form);
+    EXPECT_EQ(state.DrawMode, dmBlend);
+    EXPECT_EQ(state.BlendCaption, "Blend");
+    EXPECT_TRUE(state.TrackBarEnabled);
+    EXPECT_EQ(state.TrackBarPosition, 0);
+    EXPECT_EQ(state.MasterAlpha, 255);
+    EXPECT_EQ(state.OffsetX, 0);
+    EXPECT_EQ(state.OffsetY, 0);
+    EXPECT_EQ(state.Label1, "X: 0");
+    EXPECT_EQ(state.Label2, "Y: 0");
+    EXPECT_EQ(state.Edit1, "0");
+    EXPECT_EQ(state.Edit2, "0");
+    EXPECT_EQ(state.Location, (TFloatRect{0, 0, 30, 20}));
+    ExpectItemBitmap(Pattern(30, 20), Keyed::Yes);
+}
+
+TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
+    Load(Write("item.bmp", Pattern(30, 20)));
+    MoveItem(3, 2);
+    form->TrackBar->SetPosition(40);
+
+    std::vector<std::uint8_t> cutRows = ItemFileBytes(Pattern(10, 10), 32);
+    cutRows.resize(54 + 4 * 10 * 5);
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> content;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"item.png", std::vector<std::uint8_t>(60, 'x'), "Unknown picture file extension (.png)"},
+        {"item", std::vector<std::uint8_t>(60, 'x'), "Unknown picture file extension (.)"},
+        {"short.ico", std::vector<std::uint8_t>(40, 0), "Stream read error."},
+        {"rows.bmp", cutRows, "Stream read error."},
+        {"icon.bmp", std::vector<std::uint8_t>(100, 1), "Bitmap image is not valid."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemState expected = StateOf(*form);
+        const std::string fileName = Folder.Write(c.name, c.content);
+        expected.FileName = fileName;
+        Errors.clear();
+        Load(fileName);
+        EXPECT_EQ(StateOf(*form), expected);
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_EQ(Errors[0].Caption, "Quillmere");
+        EXPECT_EQ(Errors[0].Text, c.shown);
+    }
+}
+
+}  // namespace
