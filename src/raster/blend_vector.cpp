@@ -7,8 +7,8 @@
 // whose true value lies in 0..65,408: computed modulo 2^16 it comes out exact with a single
 // multiply, however the difference S - D wraps.
 //
-// Written with the compiler's generic vectors, so it builds for any target; on x86-64 it is
-// compiled twice, for the SSE2 baseline and for AVX2, and the loader picks the one the
+// Written with the compiler's generic vectors, so it builds for any target; GCC on x86-64
+// compiles it twice, for the SSE2 baseline and for AVX2, and the loader picks the one the
 // processor runs.
 
 namespace {

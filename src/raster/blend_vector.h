@@ -1,5 +1,5 @@
 #pragma once
-// The blend rule of combine.cpp over whole vectors of pixels, where the machine has them.
+// The blend rule of combine.cpp over a row, eight pixels at a time.
 
 #include <cstdint>
 
