@@ -19,13 +19,17 @@ validate() {
 
 # Width, height and colour type from a PNG header.
 png_header() {
-    od -An -tu1 -j16 -N10 "$1" |
-        awk '{ printf "%d %d %d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8, $10 }'
+    od -An -tu1 -j16 -N10 "$1" | awk '{
+        printf "%d %d %d", (($1 * 256 + $2) * 256 + $3) * 256 + $4,
+                           (($5 * 256 + $6) * 256 + $7) * 256 + $8, $10 }'
 }
 
 # The application id is the name of the one desktop entry in the packaging folder.
 entries=("$source_dir"/packaging/*.desktop)
-[[ ${#entries[@]} -eq 1 && -f "${entries[0]}" ]] || { echo "FAIL: expected one desktop entry" >&2; exit 1; }
+if [[ ${#entries[@]} -ne 1 || ! -f "${entries[0]}" ]]; then
+    echo "FAIL: expected exactly one desktop entry in $source_dir/packaging" >&2
+    exit 1
+fi
 app_id=$(basename "${entries[0]}" .desktop)
 
 validate "$source_dir/packaging/$app_id.desktop" "$source_dir/packaging/$app_id.metainfo.xml"

@@ -84,7 +84,8 @@ def main():
         got, count = measure(field)
         grey = sum(1 for c, p in zip(field, pixels) if c is not None and p[0] == p[1] == p[2])
         print(f"{name}: bounds {got.left}-{got.right} x {got.top}-{got.bottom}, "
-              f"{count} figure pixels (wanted {wanted}), {100 * grey / count:.1f}% grey, girth {fit.girth:.3f}")
+              f"{count} figure pixels (wanted {wanted}), {100 * grey / count:.1f}% grey, "
+              f"girth {fit.girth:.3f}")
         with open(os.path.join(args.output_dir, name), "wb") as f:
             f.write(stored_form(pixels))
         previews.append(pixels)
