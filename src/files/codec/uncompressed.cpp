@@ -1,12 +1,16 @@
 #include "files/codec/uncompressed.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "files/codec/bitfields.h"
 #include "files/codec/palette.h"
 #include "raster/exceptions.h"
+
+static_assert(std::endian::native == std::endian::little, "pixels are assembled in place");
 
 namespace {
 
@@ -23,8 +27,16 @@ RowConverter IndexedRows(const Palette& palette, int bitCount) {
     };
 }
 
+// Blue, green, red: read four bytes at a time (the fourth is the next pixel's, replaced by an
+// opaque alpha), all but the last pixel, whose fourth byte may lie beyond the row.
 void Rgb24Rows(const std::uint8_t* row, TColor32* into, int width) {
-    for (int x = 0; x < width; ++x, row += 3) into[x] = Color32(row[2], row[1], row[0]);
+    const int last = width - 1;
+    for (int x = 0; x < last; ++x, row += 3) {
+        std::uint32_t bgrx;
+        std::memcpy(&bgrx, row, 4);
+        into[x] = bgrx | 0xFF000000;
+    }
+    into[last] = Color32(row[2], row[1], row[0]);
 }
 
 RowConverter BitFieldRows(const BitFieldsFormat& format, int bitCount) {
