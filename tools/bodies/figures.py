@@ -93,8 +93,12 @@ def build(kind, bounds, fit):
         solids += _mirrored(lambda s: [Ellipse(cx + s * (head_rx - 0.2), head_cy + 1.2, 1.6,
                                                3.0, 1.5, z=-1.0)])
     hair = ("fair hair" if kind.elf else "brown hair") if kind.female else "hair"
-    solids.append(Ellipse(cx, head_cy - 0.7, head_rx + hair_lift - 0.7, head_ry + hair_lift - 0.3,
-                          head_rx + hair_lift, hair, y_max=head_cy - 0.35 * head_ry))
+    solids.append(Ellipse(cx, head_cy - 0.7, head_rx + hair_lift - 1.2, head_ry + hair_lift - 0.3,
+                          head_rx + hair_lift, hair, y_max=head_cy - 0.5 * head_ry))
+    # The hairline runs across the top of the brow and dips towards the temples.
+    relabels.append((lambda x, y: abs(x - cx) <= head_rx + hair_lift and
+                     y <= head_cy - 0.5 * head_ry + 0.55 * head_ry * ((x - cx) / head_rx) ** 2
+                     and y <= head_cy, hair))
     if kind.female or kind.elf:
         # Long hair falling behind the head and onto the back.
         end = 0.30 if kind.female and kind.elf else 0.235
@@ -122,7 +126,6 @@ def build(kind, bounds, fit):
     else:
         bumps += _mirrored(lambda s: [Bump(cx + s * 7.5 * g, Y(0.27), 8.0 * g, 5.5, 2.5)])
         marks += _mirrored(lambda s: [Mark(cx + s * 8.0 * g, Y(0.29), 0.9, 0.9, 0.75)])
-        bumps += [Bump(cx + sx * 3.4, Y(0.35), 3.6, 8.0, 0.8) for sx in (-1, 1)]
     marks.append(Mark(cx, Y(0.405), 0.8, 1.0, 0.6))  # navel
     relabels.append((lambda x, y: Y(0.45) <= y <= Y(0.545) - 0.33 * abs(x - cx) * height / 168
                      and abs(x - cx) <= 19 * g, "linen" if kind.female else "cloth"))
