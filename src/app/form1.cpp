@@ -9,8 +9,11 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-TLabel* CreateLabel(TForm* form, const char* caption, int left, int top, int width) {
+TLabel* CreateLabel(TForm* form, const char* caption, int left, int top, int width,
+                    bool wordWrap = false) {
     auto* label = form->Create<TLabel>();
+    // Wrapping first: a wrapped label keeps its width and sizes only its height to the text.
+    label->SetWordWrap(wordWrap);
     label->SetCaption(caption);
     label->SetBounds(left, top, width, 13);
     return label;
@@ -53,8 +56,7 @@ TForm1::TForm1() {
     Label1 = CreateLabel(this, "X: 0", 365, 360, 19);
     Label2 = CreateLabel(this, "Y: 0", 365, 376, 19);
     Label4 = CreateLabel(this, "Zoom (0,0)", 365, 308, 53);
-    Label3 = CreateLabel(this, "Click on picture = Change background (color)", 34, 336, 216);
-    Label3->SetWordWrap(true);
+    Label3 = CreateLabel(this, "Click on picture = Change background (color)", 34, 336, 216, true);
 
     TrackBar = Create<TTrackBar>();
     TrackBar->SetBounds(8, 308, 321, 29);

@@ -18,8 +18,6 @@ void TForm1::UpdateMagnifier(int X, int Y) {
     const int zoom = 4 * ZoomBar->Position();
     Label4->SetCaption("Zoom " + std::to_string(zoom) + "x (" + std::to_string(X) + ", " +
                        std::to_string(Y) + ")");
-    // While hidden (during an export) the magnifier keeps no picture for later.
-    if (!Image2->Visible()) return;
 
     // Round half to even (the default rounding mode): zoom 8 gives 12, not 13.
     const int half = static_cast<int>(std::nearbyint(double{MagnifierSize} / zoom));

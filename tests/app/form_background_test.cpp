@@ -96,8 +96,8 @@ TEST_F(BackgroundTest, OnlyALeftClickOnTheViewItselfSwitches) {
 
 TEST_F(BackgroundTest, SwitchingRefreshesTheMagnifierFromTheRepaintedView) {
     Show();
-    MoveOverView({300, 100});
-    ClickView({100, 100});
+    // A click moves the cursor there too: over the margin, the colour shows at the centre.
+    ClickView({300, 100});
     EXPECT_EQ(ShownPixel(Shown(form->Image2->Widget()), 50, 50), Color32(clLime));
     ChooseBody("Woman");
     EXPECT_EQ(ShownPixel(Shown(form->Image2->Widget()), 50, 50), Color32(clBlack));

@@ -59,6 +59,9 @@ class FormTest : public ::testing::Test {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // Qt drops a move to the place the cursor already has; the last test may have left it
+        // where this one moves first. Park it off the controls.
+        QTest::mouseMove(window->windowHandle(), QPoint(1, 1));
         Application->ProcessMessages();
     }
 

@@ -47,9 +47,6 @@ TEST_F(StartupTest, ControlsStandWhereTheDescriptionPutsThemAndStartEnabledAsItS
         bool visible;
     };
     const Row rows[] = {
-        {"Label1", form->Label1, {365, 360, 19, 13}, true, true},
-        {"Label2", form->Label2, {365, 376, 19, 13}, true, true},
-        {"Label3", form->Label3, {34, 336, 216, 13}, true, true},
         {"TrackBar", form->TrackBar, {8, 308, 321, 29}, false, true},
         {"grpGump", form->grpGump, {8, 355, 161, 60}, true, true},
         {"btnLoad", form->btnLoad, {415, 390, 48, 25}, true, true},
@@ -70,8 +67,13 @@ TEST_F(StartupTest, ControlsStandWhereTheDescriptionPutsThemAndStartEnabledAsItS
         EXPECT_EQ(row.control->Enabled(), row.enabled);
         EXPECT_EQ(row.control->Widget()->isVisible(), row.visible);
     }
-    // The zoom label sized itself to its new text, its left edge fixed.
+    // Labels size themselves to their text with the left edge fixed; the wrapped one keeps
+    // its width.
+    EXPECT_EQ(form->Label1->Widget()->pos(), QPoint(365, 360));
+    EXPECT_EQ(form->Label2->Widget()->pos(), QPoint(365, 376));
     EXPECT_EQ(form->Label4->Widget()->pos(), QPoint(365, 308));
+    EXPECT_EQ(form->Label3->Widget()->pos(), QPoint(34, 336));
+    EXPECT_EQ(form->Label3->Width(), 216);
 }
 
 TEST_F(StartupTest, ViewShowsTheManOnBlackAndTheMagnifierIsBlank) {
