@@ -7,8 +7,8 @@
 // whose true value lies in 0..65,408: computed modulo 2^16 it comes out exact with a single
 // multiply, however the difference S - D wraps.
 //
-// Written with the compiler's generic vectors, so it builds for any target; GCC on x86-64
-// compiles it twice, for the SSE2 baseline and for AVX2, and the loader picks the one the
+// Written with the compiler's generic vectors, so it builds for any target; on x86-64 it is
+// compiled for the SSE2 baseline, AVX2 and AVX-512, and the first call picks the widest the
 // processor runs.
 
 namespace {
@@ -82,16 +82,45 @@ template <bool FullMaster>
     std::memcpy(destination + end, d, rest);
 }
 
-}  // namespace
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void BlendVectors(const TColor32* source, TColor32* destination, int count,
-                  std::uint8_t masterAlpha) {
+[[gnu::always_inline]] inline void BlendAnyRow(const TColor32* source, TColor32* destination,
+                                               int count, std::uint8_t masterAlpha) {
     if (masterAlpha == 255) {
         BlendRow<true>(source, destination, count, masterAlpha);
     } else {
         BlendRow<false>(source, destination, count, masterAlpha);
     }
+}
+
+void BlendBaseline(const TColor32* source, TColor32* destination, int count,
+                   std::uint8_t masterAlpha) {
+    BlendAnyRow(source, destination, count, masterAlpha);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void BlendAvx2(const TColor32* source, TColor32* destination, int count,
+                                       std::uint8_t masterAlpha) {
+    BlendAnyRow(source, destination, count, masterAlpha);
+}
+
+[[gnu::target("avx512bw")]] void BlendAvx512(const TColor32* source, TColor32* destination,
+                                             int count, std::uint8_t masterAlpha) {
+    BlendAnyRow(source, destination, count, masterAlpha);
+}
+#endif
+
+}  // namespace
+
+std::vector<BlendVariant> BlendVariants() {
+    std::vector<BlendVariant> variants{{"baseline", BlendBaseline}};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) variants.push_back({"AVX2", BlendAvx2});
+    if (__builtin_cpu_supports("avx512bw")) variants.push_back({"AVX-512", BlendAvx512});
+#endif
+    return variants;
+}
+
+void BlendVectors(const TColor32* source, TColor32* destination, int count,
+                  std::uint8_t masterAlpha) {
+    static const BlendFunction fastest = BlendVariants().back().Blend;
+    fastest(source, destination, count, masterAlpha);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "raster/blend_vector.h"
 
 namespace {
 
@@ -53,12 +56,15 @@ TEST(Blend, DocumentedExamples) {
     }
 }
 
-// Every (A, S channel, D channel) at masters around the rule's edges, through the row form.
-// Each pixel carries three of the 65,536 (S, D) pairs, one per colour channel; the rows start
-// at varying offsets and end short, so vector heads and tails are covered.
+// Every (A, S channel, D channel) at masters around the rule's edges, through the row form and
+// through each compilation of the vector rows this processor runs. Each pixel carries three of
+// the 65,536 (S, D) pairs, one per colour channel; the rows start at varying offsets and end
+// short, so vector heads and tails are covered.
 TEST(Blend, RowEqualsRuleExhaustively) {
     constexpr int Pairs = 65536, Count = (Pairs + 2) / 3, Pad = 3;
-    std::vector<TColor32> source(Count + 2 * Pad), destination(Count + 2 * Pad), out;
+    std::vector<TColor32> source(Count + 2 * Pad), destination(Count + 2 * Pad), expected, out;
+    std::vector<BlendVariant> variants = BlendVariants();
+    variants.insert(variants.begin(), {"BlendLine", BlendLine});
     for (unsigned m : {0u, 1u, 127u, 128u, 254u, 255u}) {
         for (unsigned a = 0; a < 256; ++a) {
             for (unsigned i = 0; i < Count; ++i) {
@@ -71,19 +77,24 @@ TEST(Blend, RowEqualsRuleExhaustively) {
                 source[Pad + i] = s;
                 destination[Pad + i] = d;
             }
-            out = destination;
             const int first = Pad - static_cast<int>(a % 3);
             const int count = Count + static_cast<int>(a % 4);
-            BlendLine(source.data() + first, out.data() + first, count,
-                      static_cast<std::uint8_t>(m));
-            for (int i = 0; i < static_cast<int>(out.size()); ++i) {
-                const bool inside = i >= first && i < first + count;
-                const TColor32 expected =
-                    inside ? ReferenceBlend(source[i], destination[i], m) : destination[i];
-                if (out[i] != expected) {  // a bare compare: gtest's per call cost adds up here
-                    FAIL() << "M=" << m << " at " << i << std::hex << " S=" << source[i]
-                           << " D=" << destination[i] << ": " << out[i] << " not " << expected;
-                }
+            expected = destination;
+            for (int i = first; i < first + count; ++i) {
+                expected[i] = ReferenceBlend(source[i], destination[i], m);
+            }
+            for (const BlendVariant& variant : variants) {
+                if (m == 0 && variant.Blend != BlendLine) continue;  // the vectors take 1-255
+                out = destination;
+                variant.Blend(source.data() + first, out.data() + first, count,
+                              static_cast<std::uint8_t>(m));
+                // A bare comparison first: gtest's per call cost adds up over millions.
+                if (out == expected) continue;
+                const auto at = std::mismatch(out.begin(), out.end(), expected.begin()).first;
+                const std::size_t i = at - out.begin();
+                FAIL() << variant.Name << " M=" << m << " at " << i << std::hex
+                       << " S=" << source[i] << " D=" << destination[i] << ": " << out[i] << " not "
+                       << expected[i];
             }
         }
     }
