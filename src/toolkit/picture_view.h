@@ -13,6 +13,7 @@ class PictureView : public QWidget {
     // A null image shows the placeholder text instead.
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
+    const QString& Placeholder() const { return placeholder_; }
     void SetPlaceholder(const QString& text);
 
     // Where the picture lies inside area: as large as fits, proportions kept, centred.
