@@ -48,6 +48,16 @@ std::vector<std::uint8_t> InfoHeader(const BitmapSpec& s) {
 
 }  // namespace
 
+BitmapSpec MakeSpec(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+                    std::vector<std::uint8_t> pixels) {
+    BitmapSpec s;
+    s.width = width;
+    s.height = height;
+    s.bitCount = bitCount;
+    s.pixels = std::move(pixels);
+    return s;
+}
+
 std::vector<std::uint8_t> BuildBitmapFile(const BitmapSpec& s) {
     std::vector<std::uint8_t> body = InfoHeader(s);
     if (s.headerSize == 40) {

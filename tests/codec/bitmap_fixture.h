@@ -23,6 +23,10 @@ struct BitmapSpec {
     std::optional<std::uint32_t> pixelOffset;  // default: right after the palette
 };
 
+// The common fields; the others at their defaults.
+BitmapSpec MakeSpec(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+                    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(8, 0));
+
 std::vector<std::uint8_t> BuildBitmapFile(const BitmapSpec& spec);
 
 // The whole file is the spec's, cut to length bytes.
