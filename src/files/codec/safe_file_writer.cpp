@@ -66,7 +66,7 @@ void WriteFileReplacing(const std::string& fileName, std::span<const std::uint8_
     const int fd = CreateTemporary(fileName, tempName);
     if (fd < 0) throw EFCreateError(fileName, std::strerror(errno));
 
-    const bool written = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) &&
+    const bool written = (!exists || ::fchmod(fd, existing.st_mode & 0777) == 0) &&
                          WriteAll(fd, bytes, calls) && calls.Sync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
