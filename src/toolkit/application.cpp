@@ -85,7 +85,7 @@ int TApplication::Run() {
 }
 
 void TApplication::Terminate() {
-    if (running_) QCoreApplication::quit();
+    if (running_) QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() {

@@ -67,7 +67,8 @@ void TRadioGroup::Arrange() {
     }
 }
 
-// The selected button is the group's one tab stop, and where the group's focus goes.
+// The selected button is the group's one tab stop; the group box passes its focus on to it. (A
+// focus proxy would make the group box itself a stop in the Tab chain.)
 void TRadioGroup::Select(int index) {
     index_ = index;
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
@@ -82,7 +83,6 @@ void TRadioGroup::Select(int index) {
         button->setFocusPolicy(i == index || (index < 0 && i == 0) ? Qt::StrongFocus
                                                                    : Qt::ClickFocus);
     }
-    Widget()->setFocusProxy(TabStopWidget());
 }
 
 std::vector<QWidget*> TRadioGroup::FocusChain() const {

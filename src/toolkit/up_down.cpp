@@ -73,6 +73,10 @@ void TUpDown::SetRange(int min, int max) {
     SetPosition(position_);
 }
 
+int TUpDown::Position() const {
+    return position_;
+}
+
 void TUpDown::SetPosition(int position) {
     position_ = std::clamp(position, min_, std::max(min_, max_));
     WriteAssociate();

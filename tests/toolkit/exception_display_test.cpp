@@ -1,0 +1,125 @@
+// The one way failures reach the user: the text rule, the box, and the dispatch point that
+// stops an exception before it reaches Qt.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "raster/exceptions.h"
+#include "toolkit/dispatch.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+template <class E>
+std::exception_ptr Thrown(E error) {
+    return std::make_exception_ptr(std::move(error));
+}
+
+// outer wrapping inner, as std::throw_with_nested builds it
+std::exception_ptr Nested(const std::string& outer, std::exception_ptr inner) {
+    try {
+        try {
+            std::rethrow_exception(inner);
+        } catch (...) {
+            std::throw_with_nested(Exception(outer));
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+struct TextCase {
+    const char* name;
+    std::exception_ptr error;
+    std::optional<std::string> shown;
+};
+
+TEST(ExceptionDisplayText, FollowsTheMessageRule) {
+    const TextCase cases[] = {
+        {"letter", Thrown(Exception("Stream read error")), "Stream read error."},
+        {"digit", Thrown(Exception("code 7")), "code 7."},
+        {"colon", Thrown(Exception("Cannot open:")), "Cannot open:."},
+        {"period", Thrown(Exception("Done.")), "Done."},
+        {"bang", Thrown(Exception("Oops!")), "Oops!"},
+        {"paren", Thrown(Exception("failed (2)")), "failed (2)"},
+        {"comma below period", Thrown(Exception("a,")), "a,"},
+        {"non-ASCII letter", Thrown(Exception("Datei \xC3\xA4")), "Datei \xC3\xA4."},
+        {"empty", Thrown(Exception("")), ""},
+        {"innermost", Nested("outer", Nested("middle", Thrown(EReadError()))),
+         "Stream read error."},
+        {"empty innermost", Nested("outer", Thrown(Exception(""))), "outer."},
+        {"std exception", Thrown(std::runtime_error("bad")), "bad."},
+        {"abort", Thrown(EAbort()), std::nullopt},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(ExceptionDisplayText(c.error), c.shown) << c.name;
+    }
+}
+
+using HandleExceptionTest = ToolkitTest;
+
+TEST_F(HandleExceptionTest, ShowsTheTextCaptionedWithTheTitleAndReleasesTheMouse) {
+    Show();
+    form->Widget()->grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), form->Widget());
+
+    Application->HandleException(Thrown(EReadError()));
+    Application->HandleException(Thrown(EAbort()));
+
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(Errors, std::vector<std::string>{"Quillmere|Stream read error."});
+}
+
+TEST_F(HandleExceptionTest, DispatchStopsTheHandlerAndTheProgramGoesOn) {
+    bool rest = false;
+    Dispatch([&rest] {
+        throw EFOpenError("a.bmp", "No such file");
+        rest = true;
+    });
+    EXPECT_FALSE(rest);
+    int next = 0;
+    Dispatch([&next] { ++next; });
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(Errors,
+              std::vector<std::string>{"Quillmere|Cannot open file \"a.bmp\". No such file."});
+}
+
+TEST_F(HandleExceptionTest, DefaultBoxIsAnApplicationModalStopBoxWithOneOkButton) {
+    Application->SetErrorBoxShower({});
+    Show();
+    QPushButton* focused = new QPushButton(form->Widget());
+    focused->show();
+    focused->setFocus();
+    struct Seen {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::WindowModality modality = Qt::NonModal;
+        int buttons = 0;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = {box->windowTitle(), box->text(), box->icon(), box->windowModality(),
+                static_cast<int>(box->buttons().size())};
+        box->button(QMessageBox::Ok)->click();
+    });
+
+    Application->HandleException(Thrown(Exception("a <b> c")));
+
+    EXPECT_EQ(seen.title, "Quillmere");
+    EXPECT_EQ(seen.text, "a <b> c.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(form->Widget()->focusWidget(), focused);
+}
+
+}  // namespace

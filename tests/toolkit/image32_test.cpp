@@ -1,0 +1,153 @@
+// The image view: what it shows after pending messages run, and its click and move events.
+
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "raster/view_composition.h"
+#include "toolkit/image32.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+struct Move {
+    int X, Y;
+    TBitmapLayer* Layer;
+};
+
+class Image32Test : public ToolkitTest {
+  protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        view = form->Create<TImage32>(100, 80);
+        view->SetBounds(40, 30, 100, 80);
+        view->OnClick = [this](TObject* sender) {
+            EXPECT_EQ(sender, view);
+            ++clicks;
+        };
+        view->OnMouseMove = [this](TObject*, TShiftState, int x, int y, TBitmapLayer* layer) {
+            moves.push_back({x, y, layer});
+        };
+    }
+    QWidget* Surface() { return view->Widget(); }
+    // Input through the window, as the user gives it: it reaches whichever widget is there.
+    QWindow* Window() { return form->Widget()->windowHandle(); }
+    QPoint InWindow(QPoint viewPoint) { return viewPoint + QPoint(40, 30); }
+
+    TImage32* view = nullptr;
+    int clicks = 0;
+    std::vector<Move> moves;
+};
+
+TEST_F(Image32Test, LeftPressAndReleaseInsideClickOnce) {
+    Show();
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InWindow({10, 10}));
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, InWindow({10, 10}));
+    EXPECT_EQ(clicks, 2);  // a double click counts once
+    QTest::mouseClick(Window(), Qt::RightButton, {}, InWindow({10, 10}));
+    QTest::mouseClick(Window(), Qt::MiddleButton, {}, InWindow({10, 10}));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Image32Test, ReleaseOutsideTheViewClicksNothing) {
+    Show();
+    QTest::mousePress(Window(), Qt::LeftButton, {}, InWindow({10, 10}));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, InWindow({150, 10}));
+    QTest::mousePress(Window(), Qt::LeftButton, {}, InWindow({-5, 10}));  // on the form
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, InWindow({10, 10}));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Image32Test, MovesAreReportedInViewPixelsAndOutsideWhileTheLeftButtonIsHeld) {
+    TBitmapLayer& layer = view->AddBitmapLayer();
+    layer.Bitmap().SetSize(10, 10);
+    layer.SetLocation({0, 0, 10, 10});
+    Show();
+    QTest::mouseMove(Window(), InWindow({5, 6}));
+    QTest::mouseMove(Window(), InWindow({50, 60}));
+    QTest::mousePress(Window(), Qt::LeftButton, {}, InWindow({50, 60}));
+    QTest::mouseMove(Window(), InWindow({-30, -25}));
+    QTest::mouseMove(Window(), InWindow({130, 100}));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, InWindow({130, 100}));
+    QTest::mouseMove(Window(), InWindow({-30, 0}));  // no button held: on the form, not the view
+
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_EQ(std::make_pair(moves[0].X, moves[0].Y), std::make_pair(5, 6));
+    EXPECT_EQ(moves[0].Layer, &layer);
+    EXPECT_EQ(std::make_pair(moves[1].X, moves[1].Y), std::make_pair(50, 60));
+    EXPECT_EQ(moves[1].Layer, nullptr);
+    EXPECT_EQ(std::make_pair(moves[2].X, moves[2].Y), std::make_pair(-30, -25));
+    EXPECT_EQ(std::make_pair(moves[3].X, moves[3].Y), std::make_pair(130, 100));
+}
+
+TEST_F(Image32Test, AFailingHandlerCancelsTheHeldPress) {
+    view->OnMouseMove = [](TObject*, TShiftState shift, int, int, TBitmapLayer*) {
+        if (shift & static_cast<int>(TShiftStateFlag::ssLeft)) throw Exception("moved");
+    };
+    Show();
+    QTest::mouseMove(Window(), InWindow({10, 10}));
+    QTest::mousePress(Window(), Qt::LeftButton, {}, InWindow({10, 10}));
+    QTest::mouseMove(Window(), InWindow({12, 10}));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, InWindow({12, 10}));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(Errors, std::vector<std::string>{"Quillmere|moved."});
+}
+
+// Pixels of a view's buffer against a composition built from scratch with the same content.
+void ExpectSamePixels(const TBitmap32& shown, const TBitmap32& expected) {
+    ASSERT_EQ(shown.Width(), expected.Width());
+    ASSERT_EQ(shown.Height(), expected.Height());
+    int different = 0;
+    for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x)
+            different += shown.Pixel(x, y) != expected.Pixel(x, y);
+    }
+    EXPECT_EQ(different, 0);
+}
+
+// The same content for a view (colour as TColor) and a bare composition (as TColor32).
+template <class Target, class Color>
+TBitmapLayer& Paint(Target& target, Color color, TFloatRect location) {
+    target.SetColor(color);
+    target.Bitmap().SetSize(30, 20);
+    target.Bitmap().Clear(0xFF204060);
+    TBitmapLayer& layer = target.AddBitmapLayer();
+    layer.Bitmap().SetSize(8, 8);
+    layer.Bitmap().Clear(0x80FFFFFF);
+    layer.Bitmap().SetDrawMode(dmBlend);
+    layer.SetLocation(location);
+    return layer;
+}
+
+TEST_F(Image32Test, AfterPendingMessagesTheViewShowsAFullRecomposition) {
+    Show();
+    TBitmapLayer& layer = Paint(*view, clLime, {25, 15, 33, 23});
+    Application->ProcessMessages();
+    layer.SetLocation({60, 50, 68, 58});  // a second, partial change
+    Application->ProcessMessages();
+
+    ViewComposition fresh(100, 80);
+    Paint(fresh, Color32(clLime), {60, 50, 68, 58});
+    fresh.Update();
+    ExpectSamePixels(view->Displayed(), fresh.Buffer());
+
+    // And the screen shows the buffer's red, green and blue.
+    const QImage screen = Surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint p : {QPoint(0, 0), QPoint(29, 19), QPoint(30, 0), QPoint(63, 53)}) {
+        EXPECT_EQ(screen.pixel(p) & 0xFFFFFF, view->Displayed().Pixel(p.x(), p.y()) & 0xFFFFFF)
+            << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(Image32Test, ChangesReachTheScreenWithoutAnExplicitCall) {
+    Show();
+    view->SetColor(clRed);
+    QEventLoop loop;  // the event loop waits, and brings the view up to date first
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(view->Displayed().Pixel(50, 40), 0xFFFF0000u);
+}
+
+}  // namespace

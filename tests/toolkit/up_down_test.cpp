@@ -1,0 +1,109 @@
+// The arrow pair bound to its edit: steps of one, no wrap, plain decimal text, auto-repeat.
+
+#include <QElapsedTimer>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "toolkit/standard_controls.h"
+#include "toolkit/up_down.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+class UpDownTest : public ToolkitTest {
+  protected:
+    void Build(TUDOrientation orientation) {
+        upDown = form->Create<TUpDown>(orientation);
+        upDown->SetBounds(100, 100, 24, 21);
+        edit = form->Create<TEdit>();
+        edit->SetBounds(60, 100, 30, 21);
+        edit->SetText("0");
+        edit->OnChange = [this](TObject*) { texts.push_back(edit->Text()); };
+        upDown->SetRange(-300, 300);
+        upDown->SetAssociate(edit);
+        Show();
+    }
+    QToolButton* Arrow(Qt::ArrowType type) {
+        for (auto* button : upDown->Widget()->findChildren<QToolButton*>()) {
+            if (button->arrowType() == type) return button;
+        }
+        ADD_FAILURE() << "no such arrow";
+        return nullptr;
+    }
+
+    TUpDown* upDown = nullptr;
+    TEdit* edit = nullptr;
+    std::vector<std::string> texts;  // the edit's text at each of its OnChange
+};
+
+TEST_F(UpDownTest, ArrowsStepByOneAndWriteTheValueIntoTheEdit) {
+    Build(TUDOrientation::udHorizontal);
+    QTest::mouseClick(Arrow(Qt::RightArrow), Qt::LeftButton);
+    QTest::mouseClick(Arrow(Qt::LeftArrow), Qt::LeftButton);
+    QTest::mouseClick(Arrow(Qt::LeftArrow), Qt::LeftButton);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "0", "-1"}));
+    EXPECT_EQ(upDown->Position(), -1);
+}
+
+TEST_F(UpDownTest, UpperArrowRaisesTheVerticalValue) {
+    Build(TUDOrientation::udVertical);
+    QTest::mouseClick(Arrow(Qt::UpArrow), Qt::LeftButton);
+    QTest::mouseClick(Arrow(Qt::UpArrow), Qt::LeftButton);
+    QTest::mouseClick(Arrow(Qt::DownArrow), Qt::LeftButton);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "1"}));
+}
+
+TEST_F(UpDownTest, AtALimitAStepWritesNothingAndNeverWraps) {
+    Build(TUDOrientation::udHorizontal);
+    upDown->SetPosition(300);
+    texts.clear();
+    QTest::mouseClick(Arrow(Qt::RightArrow), Qt::LeftButton);
+    upDown->SetPosition(-300);
+    QTest::mouseClick(Arrow(Qt::LeftArrow), Qt::LeftButton);
+    EXPECT_EQ(texts, std::vector<std::string>{"-300"});
+    EXPECT_EQ(upDown->Position(), -300);
+}
+
+TEST_F(UpDownTest, TextIsPlainDecimalWithoutGrouping) {
+    Build(TUDOrientation::udHorizontal);
+    upDown->SetRange(-5000, 5000);
+    upDown->SetPosition(-1234);
+    EXPECT_EQ(edit->Text(), "-1234");
+    upDown->SetPosition(4321);
+    EXPECT_EQ(edit->Text(), "4321");
+}
+
+TEST_F(UpDownTest, DisabledArrowsDoNothing) {
+    Build(TUDOrientation::udHorizontal);
+    upDown->SetEnabled(false);
+    QTest::mouseClick(Arrow(Qt::RightArrow), Qt::LeftButton);
+    EXPECT_FALSE(Arrow(Qt::RightArrow)->isEnabled());
+    EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(UpDownTest, UpAndDownKeysStepWhileTheEditHasTheFocus) {
+    Build(TUDOrientation::udVertical);
+    edit->Widget()->setFocus();
+    QTest::keyClick(edit->Widget(), Qt::Key_Up);
+    QTest::keyClick(edit->Widget(), Qt::Key_Down);
+    QTest::keyClick(edit->Widget(), Qt::Key_Down);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "0", "-1"}));
+}
+
+TEST_F(UpDownTest, HoldingAnArrowRepeatsStepsOfOneThatNeverGrow) {
+    Build(TUDOrientation::udHorizontal);
+    QToolButton* right = Arrow(Qt::RightArrow);
+    QTest::mousePress(right, Qt::LeftButton);
+    QTest::qWait(800);
+    QTest::mouseRelease(right, Qt::LeftButton);
+
+    ASSERT_GE(texts.size(), 4u);  // the first step, then repeats after the delay
+    int previous = 0;
+    for (const std::string& text : texts) {
+        const int value = std::stoi(text);
+        EXPECT_EQ(value - previous, 1) << text;
+        previous = value;
+    }
+}
+
+}  // namespace
