@@ -105,6 +105,10 @@ struct PlacementCase {
     int width, height, offsetX, offsetY;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExportPlacementTest : public ExportTest,
                             public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -17,6 +17,10 @@ struct ArrowCase {
     const char* label2;
 };
 
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ArrowTest : public ItemTest, public ::testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(ArrowTest, MovesTheItemOnePixelPerPressWithinThreeHundred) {
