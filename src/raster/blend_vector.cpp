@@ -33,9 +33,11 @@ constexpr std::uint64_t AlphaBits = 0xFF000000FF000000u;
     wide = __builtin_convertvector(reinterpret_cast<const U8s&>(pixels), U16s);
 }
 
+// Blends eight pixels, writing back only the lanes that keep marks; a pixel's lane not kept
+// keeps its value.
 template <bool FullMaster>
 [[gnu::always_inline]] inline void BlendGroup(const TColor32* source, TColor32* destination,
-                                              std::uint8_t masterAlpha) {
+                                              std::uint8_t masterAlpha, const U32s& keep) {
     // Keyed surroundings change nothing and opaque runs at full master are a copy: both are
     // common, and both are told by the alpha bytes alone.
     const std::uint64_t w0 = Word(source, 0), w1 = Word(source, 1), w2 = Word(source, 2),
@@ -62,24 +64,36 @@ template <bool FullMaster>
     }
     const U16s mixed = (weight * (s16 - d16) + (d16 << 8) + 128) >> 8;
     const U8s result = __builtin_convertvector(mixed, U8s);
-    std::memcpy(destination, &result, sizeof result);
+    const U32s kept = ((const U32s&)result & keep) | (d & ~keep);
+    std::memcpy(destination, &kept, sizeof kept);
 }
 
 template <bool FullMaster>
 [[gnu::always_inline]] inline void BlendRow(const TColor32* source, TColor32* destination,
                                             int count, std::uint8_t masterAlpha) {
     const int end = count - count % Pixels;
+    const U32s all = ~U32s{};
     for (int i = 0; i < end; i += Pixels) {
-        BlendGroup<FullMaster>(source + i, destination + i, masterAlpha);
+        BlendGroup<FullMaster>(source + i, destination + i, masterAlpha, all);
     }
-    if (end == count) return;
-    // The last few pixels through a padded group: the padding's alpha 0 changes nothing.
+    const int rest = count - end;
+    if (rest == 0) return;
+    if (count >= Pixels) {
+        // The last eight pixels again, keeping only the new ones: the others are written back
+        // as they now are. A copied opaque pixel at full master copies the same value again.
+        const U32s lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+        const U32s keep = (U32s)(lanes >= static_cast<std::uint32_t>(Pixels - rest));
+        BlendGroup<FullMaster>(source + count - Pixels, destination + count - Pixels, masterAlpha,
+                               keep);
+        return;
+    }
+    // A row shorter than a group goes through a padded one: alpha 0 changes nothing.
     TColor32 s[Pixels] = {}, d[Pixels] = {};
-    const std::size_t rest = static_cast<std::size_t>(count - end) * sizeof(TColor32);
-    std::memcpy(s, source + end, rest);
-    std::memcpy(d, destination + end, rest);
-    BlendGroup<FullMaster>(s, d, masterAlpha);
-    std::memcpy(destination + end, d, rest);
+    const std::size_t bytes = static_cast<std::size_t>(rest) * sizeof(TColor32);
+    std::memcpy(s, source, bytes);
+    std::memcpy(d, destination, bytes);
+    BlendGroup<FullMaster>(s, d, masterAlpha, all);
+    std::memcpy(destination, d, bytes);
 }
 
 [[gnu::always_inline]] inline void BlendAnyRow(const TColor32* source, TColor32* destination,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <random>
 #include <vector>
 
 #include "raster/blend_vector.h"
@@ -61,7 +63,7 @@ TEST(Blend, DocumentedExamples) {
 // the 65,536 (S, D) pairs, one per colour channel; the rows start at varying offsets and end
 // short, so vector heads and tails are covered.
 TEST(Blend, RowEqualsRuleExhaustively) {
-    constexpr int Pairs = 65536, Count = (Pairs + 2) / 3, Pad = 3;
+    constexpr int Pairs = 65536, Count = (Pairs + 2) / 3, Pad = 8;
     std::vector<TColor32> source(Count + 2 * Pad), destination(Count + 2 * Pad), expected, out;
     std::vector<BlendVariant> variants = BlendVariants();
     variants.insert(variants.begin(), {"BlendLine", BlendLine});
@@ -78,7 +80,7 @@ TEST(Blend, RowEqualsRuleExhaustively) {
                 destination[Pad + i] = d;
             }
             const int first = Pad - static_cast<int>(a % 3);
-            const int count = Count + static_cast<int>(a % 4);
+            const int count = Count + static_cast<int>(a % 8);
             expected = destination;
             for (int i = first; i < first + count; ++i) {
                 expected[i] = ReferenceBlend(source[i], destination[i], m);
@@ -95,6 +97,40 @@ TEST(Blend, RowEqualsRuleExhaustively) {
                 FAIL() << variant.Name << " M=" << m << " at " << i << std::hex
                        << " S=" << source[i] << " D=" << destination[i] << ": " << out[i] << " not "
                        << expected[i];
+            }
+        }
+    }
+}
+
+// Every row length up to a few groups at every start within a group: the short rows and the
+// tails that a group's width does not divide.
+TEST(Blend, ShortRowsAndTails) {
+    std::mt19937 random(5);
+    std::vector<TColor32> source(48), destination(48);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        // Every alpha class: keyed, opaque and in between, in runs and alone.
+        const TColor32 alpha = std::array<TColor32, 4>{
+            0, 255, 128, static_cast<TColor32>(random() % 256)}[random() % 4];
+        source[i] = alpha << 24 | (random() & 0xFFFFFF);
+        destination[i] = random();
+    }
+    std::vector<BlendVariant> variants = BlendVariants();
+    variants.insert(variants.begin(), {"BlendLine", BlendLine});
+    for (unsigned m : {1u, 128u, 255u}) {
+        for (const BlendVariant& variant : variants) {
+            for (int first = 0; first < 8; ++first) {
+                for (int count = 1; first + count <= 40; ++count) {
+                    std::vector<TColor32> out = destination;
+                    variant.Blend(source.data() + first, out.data() + first, count,
+                                  static_cast<std::uint8_t>(m));
+                    for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+                        const bool inside = i >= first && i < first + count;
+                        ASSERT_EQ(out[i], inside ? ReferenceBlend(source[i], destination[i], m)
+                                                 : destination[i])
+                            << variant.Name << " M=" << m << " row " << first << "+" << count
+                            << " at " << i;
+                    }
+                }
             }
         }
     }
