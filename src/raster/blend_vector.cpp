@@ -28,7 +28,7 @@ constexpr std::uint64_t AlphaBits = 0xFF000000FF000000u;
 }
 
 // Each byte to a 16-bit lane; vectors by reference, since their by-value passing differs between
-// the two compilations.
+// the compilations.
 [[gnu::always_inline]] inline void Widen(const U32s& pixels, U16s& wide) {
     wide = __builtin_convertvector(reinterpret_cast<const U8s&>(pixels), U16s);
 }
@@ -64,7 +64,7 @@ template <bool FullMaster>
     }
     const U16s mixed = (weight * (s16 - d16) + (d16 << 8) + 128) >> 8;
     const U8s result = __builtin_convertvector(mixed, U8s);
-    const U32s kept = ((const U32s&)result & keep) | (d & ~keep);
+    const U32s kept = (reinterpret_cast<const U32s&>(result) & keep) | (d & ~keep);
     std::memcpy(destination, &kept, sizeof kept);
 }
 
