@@ -92,6 +92,13 @@ TEST_F(BackgroundTest, OnlyALeftClickOnTheViewItselfSwitches) {
     Application->ProcessMessages();
     EXPECT_EQ(form->Image->Tag, 1);
     EXPECT_EQ(form->Image->Color(), clLime);
+
+    // Pressed on the view, released over the magnifier: the view holds the mouse, so it is
+    // still a click on the view.
+    QTest::mousePress(Window(), Qt::LeftButton, {}, InWindow({100, 100}));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, InWindow({400, 240}));
+    Application->ProcessMessages();
+    EXPECT_EQ(form->Image->Tag, 0);
 }
 
 TEST_F(BackgroundTest, SwitchingRefreshesTheMagnifierFromTheRepaintedView) {
