@@ -155,6 +155,20 @@ TEST_F(ExportTest, HoldsFullOpacityAndPutsTheFadeBack) {
     });
 }
 
+TEST_F(ExportTest, FromTheColourBackgroundEndsWithTheBodyShownAndTheModeKept) {
+    ClickView({100, 100});
+    ASSERT_EQ(form->Image->Tag, 1);
+    const ItemPicture item = Pattern(60, 40);
+    Load(Write("item.bmp", item));
+    const std::string fileName = Folder.Path() + "/out.bmp";
+    Export(fileName);
+
+    ExpectPixels(ExportedPixels(ReadWholeFile(fileName)), {0, 0, ExportWidth, ExportHeight},
+                 ItemOnBlack(item, 0, 0, dmBlend));
+    ExpectWindowPutBack(0);
+    EXPECT_EQ(form->Image->Tag, 1);
+}
+
 TEST_F(ExportTest, InTransparentModeHoldsEveryItemPixel) {
     const ItemPicture item = Pattern(60, 40);
     Load(Write("item.bmp", item));
