@@ -1,7 +1,6 @@
 // The magnifier and its readout, read back from what the window shows.
 
 #include <QApplication>
-#include <cmath>
 #include <string>
 #include <vector>
 
