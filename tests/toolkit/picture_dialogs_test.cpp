@@ -62,15 +62,14 @@ class DialogDriver {
 };
 
 // Types into the name box as the user does: with the focus there, typing replaces any
-// selection in the list.
+// selection in the list. Set as a whole, the name opens no completion list to catch the Return.
 void TypeAndAccept(QFileDialog& dialog, const QString& name) {
     auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(edit, nullptr);
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, name);
+    edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
