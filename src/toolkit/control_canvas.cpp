@@ -35,12 +35,14 @@ TBitmap32 TControlCanvas::ReadPixels(const TRect& area) const {
 void TControlCanvas::CopyRect(const TRect& destinationRect, const TControlCanvas& source,
                               const TRect& sourceRect) {
     const TBitmap32 pixels = source.ReadPixels(sourceRect);
-    control_.surface_->Draw(destinationRect, [&](TBitmap32& picture) {
+    control_.surface_->Draw(ToQRect(destinationRect), [&](TBitmap32& picture) {
         StretchNearest(pixels, pixels.BoundsRect(), picture, destinationRect);
     });
 }
 
 void TControlCanvas::FrameRect(const TRect& rect) {
     const TColor32 color = Color32(brushColor_);
-    control_.surface_->Draw(rect, [&](TBitmap32& picture) { ::FrameRect(picture, rect, color); });
+    // The frame's rectangle is repainted whole: a region of its four edges costs Qt more.
+    control_.surface_->Draw(ToQRect(rect),
+                            [&](TBitmap32& picture) { ::FrameRect(picture, rect, color); });
 }

@@ -12,10 +12,6 @@
 
 namespace {
 
-QRect ToQRect(const TRect& r) {
-    return {r.Left, r.Top, r.Width(), r.Height()};
-}
-
 QImage ImageOver(const TBitmap32& bitmap) {
     return {reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
             bitmap.Width() * 4, QImage::Format_RGB32};
@@ -76,7 +72,7 @@ void TImage32::Surface::Flush() {
     for (const TRect& area : image_.composition_.Update()) update(ToQRect(area));
 }
 
-void TImage32::Surface::Draw(const TRect& area,
+void TImage32::Surface::Draw(const QRegion& area,
                              const std::function<void(TBitmap32& picture)>& draw) {
     if (!isVisible()) return;
     if (picture_.Width() != width() || picture_.Height() != height()) {
@@ -84,7 +80,7 @@ void TImage32::Surface::Draw(const TRect& area,
         drawn_ = QRegion();
     }
     draw(picture_);
-    const QRect shown = ToQRect(area) & rect();
+    const QRegion shown = area & rect();
     drawn_ += shown;
     repaint(shown);
 }

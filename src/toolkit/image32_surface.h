@@ -10,6 +10,10 @@
 #include "raster/bitmap32.h"
 #include "toolkit/image32.h"
 
+inline QRect ToQRect(const TRect& r) {
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
+
 class TImage32::Surface : public QWidget {
   public:
     explicit Surface(TImage32& image);
@@ -20,9 +24,9 @@ class TImage32::Surface : public QWidget {
     // Forgets a held left press, so that its release clicks nothing.
     void CancelPress() { pressed_ = false; }
 
-    // Draws onto the surface picture within area and shows it at once; nothing while the
-    // surface is not visible, since such a picture would not survive.
-    void Draw(const TRect& area, const std::function<void(TBitmap32& picture)>& draw);
+    // Draws onto the surface picture, which then covers area, and shows it at once; nothing
+    // while the surface is not visible, since such a picture would not survive.
+    void Draw(const QRegion& area, const std::function<void(TBitmap32& picture)>& draw);
     // The surface shows the view's own content again.
     void ClearPicture();
 
