@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::size_t MaxTextBytes = std::size_t{64} << 20;
-constexpr auto TimeLimit = std::chrono::seconds(10);
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool LimitAddressSpace = false;  // the sanitizer's shadow memory needs the room
@@ -57,8 +56,8 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // Reads until the child closes its end; false when it takes too long or says too much.
-bool ReadAll(int fd, std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
+bool ReadAll(int fd, std::string& text, std::chrono::milliseconds timeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     char chunk[65536];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -79,7 +78,8 @@ bool ReadAll(int fd, std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> RunIsolated(const std::function<std::optional<std::string>()>& convert) {
+std::optional<std::string> RunIsolated(const std::function<std::optional<std::string>()>& convert,
+                                       std::chrono::milliseconds timeLimit) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t child = fork();
@@ -93,7 +93,7 @@ std::optional<std::string> RunIsolated(const std::function<std::optional<std::st
         return std::nullopt;
     }
     std::string text;
-    const bool complete = ReadAll(fds[0], text);
+    const bool complete = ReadAll(fds[0], text, timeLimit);
     close(fds[0]);
     if (!complete) kill(child, SIGKILL);
     int status = 0;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <cstdint>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -133,6 +136,16 @@ TEST(MetafileDecoder, DrawsByTheWhiteAndRedTestAtTheSizeIn96thsOfAnInch) {
     }
 }
 
+TEST(MetafileDecoder, AStandardWmfTakesTheSizeOfWhatItDraws) {
+    const Bytes placeable = PlaceableWmf(16, 96);
+    TBitmap32 bitmap;
+    QtPictureDecoders().Metafile(Bytes(placeable.begin() + 22, placeable.end()), bitmap);
+    ASSERT_GT(bitmap.Width(), 2);
+    ASSERT_GT(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.Pixel(bitmap.Width() / 2, bitmap.Height() / 2), Red);
+    EXPECT_EQ(AlphaComponent(bitmap.Pixel(0, 0)), 0);
+}
+
 TEST(MetafileDecoder, RefusesContentThatIsNoDrawableMetafile) {
     Bytes truncatedWmf = PlaceableWmf(16, 96);
     truncatedWmf.resize(40);
@@ -189,8 +202,12 @@ TEST(PictureDecoders, UnreadableContentGivesEachKindsMessage) {
     EXPECT_EQ(MessageOf(QtPictureDecoders().Tiff, garbage), "Unable to read image data");
 }
 
-TEST(MetafileSandbox, ALibraryThatCrashesCostsOnlyThePicture) {
+TEST(MetafileSandbox, ALibraryThatCrashesOrHangsCostsOnlyThePicture) {
     EXPECT_EQ(RunIsolated([]() -> std::optional<std::string> { std::abort(); }), std::nullopt);
+    const auto hang = []() -> std::optional<std::string> {
+        for (;;) pause();
+    };
+    EXPECT_EQ(RunIsolated(hang, std::chrono::milliseconds(100)), std::nullopt);
     EXPECT_EQ(RunIsolated([] { return std::optional<std::string>(); }), std::nullopt);
     EXPECT_EQ(RunIsolated([] { return std::optional<std::string>("<svg/>"); }), "<svg/>");
 }
