@@ -1,15 +1,14 @@
-// The icon, metafile and TIFF decoders on fixtures built here: pixels where the rules make them
+// The icon, metafile and TIFF decoders on fixtures built in code: pixels where the rules make them
 // exact, the messages for content that cannot be read, and the size limits.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <cstdint>
-
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
