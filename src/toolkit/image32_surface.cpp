@@ -103,8 +103,11 @@ void TImage32::Surface::paintEvent(QPaintEvent* event) {
     if (!bufferRect.contains(rect())) {
         painter.fillRect(rect(), QColor::fromRgb(Color32(image_.color_)));
     }
+    // The surface picture hides the composition wherever it lies.
     const QImage shown = ImageOver(buffer);
-    for (const QRect& r : event->region() & bufferRect) painter.drawImage(r.topLeft(), shown, r);
+    for (const QRect& r : (event->region() - drawn_) & bufferRect) {
+        painter.drawImage(r.topLeft(), shown, r);
+    }
     const QRegion overlay = event->region() & drawn_;
     if (overlay.isEmpty()) return;
     const QImage picture = ImageOver(picture_);
