@@ -18,11 +18,15 @@ PicturePreview::PicturePreview(const QImage& picture, QWidget* parent) : QWidget
 
     QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
-    // The frame is known only once the window exists; before that it counts as none.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // A window's frame is known only once it is shown: the owner window's stands in for it.
+    const QWidget* owner = parent != nullptr ? parent->window() : nullptr;
+    const QSize frame =
+        owner != nullptr ? owner->frameGeometry().size() - owner->geometry().size() : QSize(0, 0);
     const QSize limit = QSize(available.width() * 3 / 4, available.height() * 3 / 4) - frame;
     resize((picture.size() + QSize(2 * Margin, 2 * Margin)).boundedTo(limit));
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    // move() places the frame's corner.
+    const QSize outer = size() + frame;
+    move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
 void PicturePreview::keyPressEvent(QKeyEvent* event) {
