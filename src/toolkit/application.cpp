@@ -19,8 +19,10 @@ const char* const TahomaFile = "/usr/share/wine/fonts/tahoma.ttf";
 
 QFont WindowFont() {
     QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    if (QFile::exists(TahomaFile) && QFontDatabase::addApplicationFont(TahomaFile) >= 0) {
-        family = QStringLiteral("Tahoma");
+    const int tahoma =
+        QFile::exists(TahomaFile) ? QFontDatabase::addApplicationFont(TahomaFile) : -1;
+    if (tahoma >= 0 && !QFontDatabase::applicationFontFamilies(tahoma).isEmpty()) {
+        family = QFontDatabase::applicationFontFamilies(tahoma).front();
     }
     QFont font(family);
     font.setPixelSize(11);  // 8 points at 96 dpi

@@ -1,7 +1,9 @@
 // Start-up and the message loop: OnCreate through the dispatch point, the centred window,
 // and the loop that ends when the main window closes.
 
+#include <QFile>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include "toolkit_fixture.h"
@@ -50,6 +52,13 @@ TEST_F(ApplicationTest, RunShowsTheMainFormCentredUntilItCloses) {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(counts.shownAt, QPoint((work.width() - counts.frame.width()) / 2,
                                      (work.height() - counts.frame.height()) / 2));
+}
+
+TEST_F(ApplicationTest, WindowFontIsTahomaAtElevenPixelsWhereInstalledInTheFusionStyle) {
+    const QFont font = QApplication::font();
+    EXPECT_EQ(font.pixelSize(), 11);
+    if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) EXPECT_EQ(font.family(), "Tahoma");
+    EXPECT_EQ(QApplication::style()->name(), "fusion");
 }
 
 TEST_F(ApplicationTest, ProcessMessagesRunsPostedEvents) {
