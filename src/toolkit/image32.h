@@ -68,7 +68,8 @@ class TImage32 : public TControl {
     // The topmost visible layer with pixels whose rectangle holds the view pixel, or nullptr.
     TBitmapLayer* LayerAt(int x, int y) const;
 
-    // Recomposes the changed areas and shows them now.
+    // Recomposes the changed areas and shows them now; what was drawn straight onto the
+    // surface (CopyRect, FrameRect) goes, as with any repaint by the window system.
     void Repaint();
 
     // The pixels the view shows now (red, green and blue; alpha has no meaning): up to date
