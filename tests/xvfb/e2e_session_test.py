@@ -312,6 +312,7 @@ def run(program, body_file, out, tmp):
     export_file = os.path.join(tmp, "fitted", "out.bmp")
     os.mkdir(os.path.dirname(export_file))
     write_bmp24(item_file)
+    os.environ.setdefault("XDG_RUNTIME_DIR", tmp)  # private to this user, as Qt wants it
     screen = Screen(out)
     session = Session(program, screen)
     try:
