@@ -222,7 +222,9 @@ class Session:
         self.move(x, y)
         for _ in range(times):
             self.xdo("click", 1)
-            time.sleep(0.05)  # within an arrow's 300 ms auto-repeat delay, never a double click
+            # Well within an arrow's 300 ms auto-repeat delay; an arrow counts each press of a
+            # double click, so quick presses are fine there.
+            time.sleep(0.05)
 
     def keys(self, *keys, repeat=1):
         self.xdo("key", "--delay", 20, "--repeat", repeat, *keys)
