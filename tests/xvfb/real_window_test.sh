@@ -89,6 +89,8 @@ expect_view start "${figure[@]}" "${margin_black[@]}"
 xdotool mousemove $((view_x + 200)) $((view_y + 120)) click 1
 expect_view colour "300 100 0,255,0" "100 280 0,255,0" "90 100 0,255,0"
 
+# Past the double-click time, or the second press would rightly count as no click.
+sleep 0.6
 xdotool mousemove $((view_x + 200)) $((view_y + 121)) click 1
 expect_view body-again "${figure[@]}" "${margin_black[@]}"
 
