@@ -1,5 +1,5 @@
 # The two entry points: `make run` builds and starts the program, `make test` builds and runs every test.
-.PHONY: run test deps build fuzz-smoke bench
+.PHONY: run test deps build bench
 
 deps:
 	@tools/install-deps.sh
