@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "bitmap_fixture.h"
 #include "raster/exceptions.h"
 
@@ -22,8 +24,10 @@ struct KindCase {
     std::vector<TColor32> expected;  // rows from the top
 };
 
-BitmapSpec WithPalette(BitmapSpec s, std::vector<TColor32> palette) {
-    s.palette = std::move(palette);
+// The spec with one field changed.
+template <class Field>
+BitmapSpec With(BitmapSpec s, Field BitmapSpec::*field, std::type_identity_t<Field> value) {
+    s.*field = std::move(value);
     return s;
 }
 BitmapSpec WithMasks(BitmapSpec s, std::uint32_t headerSize, std::uint32_t compression,
@@ -33,22 +37,6 @@ BitmapSpec WithMasks(BitmapSpec s, std::uint32_t headerSize, std::uint32_t compr
     s.masks = std::move(masks);
     return s;
 }
-BitmapSpec WithHeader(BitmapSpec s, std::uint32_t headerSize) {
-    s.headerSize = headerSize;
-    return s;
-}
-BitmapSpec WithCompression(BitmapSpec s, std::uint32_t compression) {
-    s.compression = compression;
-    return s;
-}
-BitmapSpec WithColorsUsed(BitmapSpec s, std::uint32_t count) {
-    s.colorsUsed = count;
-    return s;
-}
-BitmapSpec WithOffset(BitmapSpec s, std::uint32_t offset) {
-    s.pixelOffset = offset;
-    return s;
-}
 
 const std::vector<TColor32> RGB = {Red, Green, Blue};
 
@@ -56,54 +44,62 @@ std::vector<KindCase> Kinds() {
     return {
         // 3 pixels a row, padded to 4 bytes; bottom row first.
         {"1 bit",
-         WithPalette(MakeSpec(3, 2, 1, {0b10100000, 0, 0, 0, 0b01000000, 0, 0, 0}), {Red, Blue}),
+         With(MakeSpec(3, 2, 1, {0b10100000, 0, 0, 0, 0b01000000, 0, 0, 0}), &BitmapSpec::palette,
+              {Red, Blue}),
          3,
          2,
          {Red, Blue, Red, Blue, Red, Blue}},
         {"2 bits",
-         WithPalette(MakeSpec(4, 1, 2, {0b00011011, 0, 0, 0}), {Red, Green, Blue, White}),
+         With(MakeSpec(4, 1, 2, {0b00011011, 0, 0, 0}), &BitmapSpec::palette,
+              {Red, Green, Blue, White}),
          4,
          1,
          {Red, Green, Blue, White}},
         {"4 bits, odd width",
-         WithPalette(MakeSpec(3, 1, 4, {0x21, 0x00, 0, 0}), RGB),
+         With(MakeSpec(3, 1, 4, {0x21, 0x00, 0, 0}), &BitmapSpec::palette, RGB),
          3,
          1,
          {Blue, Green, Red}},
         {"8 bits, top-down",
-         WithPalette(MakeSpec(1, -2, 8, {2, 0, 0, 0, 1, 0, 0, 0}), RGB),
+         With(MakeSpec(1, -2, 8, {2, 0, 0, 0, 1, 0, 0, 0}), &BitmapSpec::palette, RGB),
          1,
          2,
          {Blue, Green}},
         {"index beyond the palette is black",
-         WithPalette(MakeSpec(2, 1, 8, {1, 200, 0, 0}), RGB),
+         With(MakeSpec(2, 1, 8, {1, 200, 0, 0}), &BitmapSpec::palette, RGB),
          2,
          1,
          {Green, Black}},
         // Two colours declared used: index 2 lies beyond them.
         {"colours used",
-         WithColorsUsed(WithPalette(MakeSpec(1, 1, 8, {2, 0, 0, 0}), {Red, Green}), 2),
+         With(With(MakeSpec(1, 1, 8, {2, 0, 0, 0}), &BitmapSpec::palette, {Red, Green}),
+              &BitmapSpec::colorsUsed, 2),
          1,
          1,
          {Black}},
         // Declares 256 colours, but the pixels begin after the first two.
         {"palette cut short by the pixels",
-         WithOffset(WithPalette(MakeSpec(2, 1, 8, {1, 2, 0, 0}), {Red, Green, Blue}), 14 + 40 + 8),
+         With(With(MakeSpec(2, 1, 8, {1, 2, 0, 0}), &BitmapSpec::palette, {Red, Green, Blue}),
+              &BitmapSpec::pixelOffset, 14 + 40 + 8),
          2,
          1,
          {Green, Black}},
         {"pixels after a gap",
-         WithOffset(WithPalette(MakeSpec(1, 1, 8, {0, 0, 0, 0}), {Blue}), 100),
+         With(With(MakeSpec(1, 1, 8, {0, 0, 0, 0}), &BitmapSpec::palette, {Blue}),
+              &BitmapSpec::pixelOffset, 100),
          1,
          1,
          {Blue}},
         {"core header, 3-byte palette",
-         WithOffset(WithHeader(WithPalette(MakeSpec(2, 1, 8, {1, 0, 0, 0}), RGB), 12), 54),
+         With(With(With(MakeSpec(2, 1, 8, {1, 0, 0, 0}), &BitmapSpec::palette, RGB),
+                   &BitmapSpec::headerSize, 12),
+              &BitmapSpec::pixelOffset, 54),
          2,
          1,
          {Green, Red}},
         {"OS/2 16-byte header",
-         WithOffset(WithHeader(MakeSpec(1, 1, 24, {3, 2, 1, 0}), 16), 54),
+         With(With(MakeSpec(1, 1, 24, {3, 2, 1, 0}), &BitmapSpec::headerSize, 16),
+              &BitmapSpec::pixelOffset, 54),
          1,
          1,
          {Color32(1, 2, 3)}},
@@ -153,22 +149,23 @@ std::vector<KindCase> Kinds() {
          1,
          {Color32(1, 2, 3, 4)}},
         {"32 bits, core header: fourth byte as alpha",
-         WithOffset(WithHeader(MakeSpec(1, 1, 32, {1, 2, 3, 4}), 12), 54),
+         With(With(MakeSpec(1, 1, 32, {1, 2, 3, 4}), &BitmapSpec::headerSize, 12),
+              &BitmapSpec::pixelOffset, 54),
          1,
          1,
          {Color32(3, 2, 1, 4)}},
         // A run of 1 index 1, an absolute run of 3 (padded), end of line; a delta over one
         // pixel, a run of 1 index 2, end of bitmap. What the runs leave out is opaque black.
         {"RLE8",
-         WithCompression(
-             WithPalette(MakeSpec(4, 2, 8, {1, 1, 0, 3, 0, 2, 1, 0, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1}),
-                         RGB),
-             1),
+         With(With(MakeSpec(4, 2, 8, {1, 1, 0, 3, 0, 2, 1, 0, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1}),
+                   &BitmapSpec::palette, RGB),
+              &BitmapSpec::compression, 1),
          4,
          2,
          {Black, Blue, Black, Black, Green, Red, Blue, Green}},
         {"RLE4",
-         WithCompression(WithPalette(MakeSpec(5, 1, 4, {3, 0x12, 0, 3, 0x01, 0x20, 0, 1}), RGB), 2),
+         With(With(MakeSpec(5, 1, 4, {3, 0x12, 0, 3, 0x01, 0x20, 0, 1}), &BitmapSpec::palette, RGB),
+              &BitmapSpec::compression, 2),
          5,
          1,
          {Green, Blue, Green, Red, Green}},
