@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the item reader, named with an extension chosen by the first byte so
-// that the "BM" path and every extension path are reached.
+// Feeds arbitrary bytes to the item reader, named with an extension chosen by the last byte
+// (headers stay whole) so that the "BM" path and every extension path are reached. Built twice:
+// with stand-ins for the decoders of other kinds, and with the real ones where they are built.
 
 #include <array>
 #include <cstddef>
@@ -9,15 +10,28 @@
 
 #include "files/codec/item_reader.h"
 #include "raster/exceptions.h"
+#ifdef QUILLMERE_FUZZ_PICTURE_DECODERS
+#include "files/picture_decoders.h"
+#endif
 
 namespace {
 
-// Stands in for a decoder of another kind: reads every byte it is given, then refuses.
-void RefuseContent(std::span<const std::uint8_t> content, TBitmap32&) {
-    unsigned sum = 0;
-    for (std::uint8_t b : content) sum += b;
-    if (sum != 0 || content.empty()) throw EInvalidGraphic("Icon image is not valid");
+#ifdef QUILLMERE_FUZZ_PICTURE_DECODERS
+PictureDecoders Decoders() {
+    return QtPictureDecoders();
 }
+#else
+// Stands in for a decoder of another kind: reads every byte it is given, so that content that
+// does not lie where it is said to is found, then refuses.
+void RefuseContent(std::span<const std::uint8_t> content, TBitmap32&) {
+    [[maybe_unused]] volatile std::uint8_t last = 0;
+    for (std::uint8_t b : content) last = b;
+    throw EInvalidGraphic("Icon image is not valid");
+}
+PictureDecoders Decoders() {
+    return {RefuseContent, RefuseContent, {}};
+}
+#endif
 
 }  // namespace
 
@@ -25,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::array<std::string, 9> names = {"item.bmp",  "item.BMP", "item.ico",
                                                      "item.wmf",  "item.emf", "item.tif",
                                                      "item.tiff", "item.png", "item"};
-    const std::string& name = names[size == 0 ? 0 : data[0] % names.size()];
+    const std::string& name = names[size == 0 ? 0 : data[size - 1] % names.size()];
     MemorySource source({data, size});
-    const PictureDecoders decoders{RefuseContent, RefuseContent, {}};
+    static const PictureDecoders decoders = Decoders();
     try {
         ReadItem(source, name, decoders);
     } catch (const Exception&) {
