@@ -26,6 +26,9 @@ QFont WindowFont() {
     }
     QFont font(family);
     font.setPixelSize(11);  // 8 points at 96 dpi
+    // Unhinted advances run about 2.5 % wider than the hinted ones the layout was measured
+    // with; without this the background hint wraps and labels outgrow their places.
+    font.setLetterSpacing(QFont::PercentageSpacing, 97.5);
     return font;
 }
 
