@@ -57,7 +57,9 @@ TEST_F(ApplicationTest, RunShowsTheMainFormCentredUntilItCloses) {
 TEST_F(ApplicationTest, WindowFontIsTahomaAtElevenPixelsWhereInstalledInTheFusionStyle) {
     const QFont font = QApplication::font();
     EXPECT_EQ(font.pixelSize(), 11);
-    if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) EXPECT_EQ(font.family(), "Tahoma");
+    if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+        EXPECT_EQ(font.family(), "Tahoma");
+    }
     EXPECT_EQ(QApplication::style()->name(), "fusion");
 }
 
