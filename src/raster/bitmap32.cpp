@@ -1,7 +1,6 @@
 #include "raster/bitmap32.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "raster/exceptions.h"
@@ -16,10 +15,9 @@ std::size_t CheckedPixelCount(int width, int height) {
     return count;
 }
 
-std::unique_ptr<TColor32[]> AllocatePixels(std::size_t count) {
-    if (count == 0) return nullptr;
-    std::unique_ptr<TColor32[]> bits(new (std::nothrow) TColor32[count]);
-    if (!bits) throw EOutOfResources();
+PixelMemory AllocatePixels(std::size_t count) {
+    PixelMemory bits = AllocatePixelMemory(count);
+    if (count != 0 && !bits) throw EOutOfResources();
     return bits;
 }
 

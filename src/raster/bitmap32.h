@@ -7,6 +7,7 @@
 
 #include "raster/color32.h"
 #include "raster/geometry.h"
+#include "raster/pixel_memory.h"
 
 enum TDrawMode { dmOpaque, dmBlend, dmTransparent };
 enum TCombineMode { cmBlend, cmMerge };
@@ -77,7 +78,7 @@ class TBitmap32 {
 
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<TColor32[]> bits_;
+    PixelMemory bits_;
     TDrawMode drawMode_ = dmOpaque;
     std::uint8_t masterAlpha_ = 255;
     TColor32 outerColor_ = 0;
