@@ -80,16 +80,16 @@ inline void ExpectPixels(const TBitmap32& bitmap, const TRect& area,
 // A bitmap file of the picture, rows bottom first: 24 bits (opaque) or 32 bits (the alpha byte
 // as given).
 inline std::vector<std::uint8_t> ItemFileBytes(const ItemPicture& picture, int bitCount = 24) {
-    BitmapSpec spec;
-    spec.width = picture.Width;
-    spec.height = picture.Height;
-    spec.bitCount = static_cast<std::uint16_t>(bitCount);
+    BitmapFields fields;
+    fields.width = picture.Width;
+    fields.height = picture.Height;
+    fields.bitCount = static_cast<std::uint16_t>(bitCount);
     const int bytesPerPixel = bitCount / 8;
     const int rowSize = (picture.Width * bytesPerPixel + 3) / 4 * 4;
-    spec.pixels.assign(static_cast<std::size_t>(rowSize) * picture.Height, 0);
+    fields.pixels.assign(static_cast<std::size_t>(rowSize) * picture.Height, 0);
     for (int y = 0; y < picture.Height; ++y) {
         std::uint8_t* row =
-            spec.pixels.data() + static_cast<std::size_t>(picture.Height - 1 - y) * rowSize;
+            fields.pixels.data() + static_cast<std::size_t>(picture.Height - 1 - y) * rowSize;
         for (int x = 0; x < picture.Width; ++x) {
             const TColor32 c = picture.Pixel(x, y);
             std::uint8_t* p = row + x * bytesPerPixel;
@@ -99,7 +99,7 @@ inline std::vector<std::uint8_t> ItemFileBytes(const ItemPicture& picture, int b
             if (bytesPerPixel == 4) p[3] = AlphaComponent(c);
         }
     }
-    return BuildBitmapFile(spec);
+    return BuildBitmapFile(fields);
 }
 
 // Everything a load, a mode switch or an export may change about the item and its controls.

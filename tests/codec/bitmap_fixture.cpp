@@ -19,7 +19,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
-std::vector<std::uint8_t> InfoHeader(const BitmapSpec& s) {
+std::vector<std::uint8_t> InfoHeader(const BitmapFields& s) {
     std::vector<std::uint8_t> info;
     Put32(info, s.headerSize);
     if (s.headerSize == 12) {
@@ -48,9 +48,9 @@ std::vector<std::uint8_t> InfoHeader(const BitmapSpec& s) {
 
 }  // namespace
 
-BitmapSpec MakeSpec(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+BitmapFields MakeFields(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
                     std::vector<std::uint8_t> pixels) {
-    BitmapSpec s;
+    BitmapFields s;
     s.width = width;
     s.height = height;
     s.bitCount = bitCount;
@@ -58,7 +58,7 @@ BitmapSpec MakeSpec(std::int32_t width, std::int32_t height, std::uint16_t bitCo
     return s;
 }
 
-std::vector<std::uint8_t> BuildBitmapFile(const BitmapSpec& s) {
+std::vector<std::uint8_t> BuildBitmapFile(const BitmapFields& s) {
     std::vector<std::uint8_t> body = InfoHeader(s);
     if (s.headerSize == 40) {
         for (std::uint32_t m : s.masks) Put32(body, m);

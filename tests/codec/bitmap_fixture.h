@@ -9,7 +9,7 @@
 
 #include "raster/color32.h"
 
-struct BitmapSpec {
+struct BitmapFields {
     std::uint32_t headerSize = 40;  // 12 writes the core header
     std::int32_t width = 1;
     std::int32_t height = 1;
@@ -24,12 +24,12 @@ struct BitmapSpec {
 };
 
 // The common fields; the others at their defaults.
-BitmapSpec MakeSpec(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+BitmapFields MakeFields(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
                     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(8, 0));
 
-std::vector<std::uint8_t> BuildBitmapFile(const BitmapSpec& spec);
+std::vector<std::uint8_t> BuildBitmapFile(const BitmapFields& fields);
 
-// The whole file is the spec's, cut to length bytes.
+// The whole file is the fields's, cut to length bytes.
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t length);
 
 // A folder of its own for each test, removed with everything in it.

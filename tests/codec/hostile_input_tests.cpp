@@ -29,20 +29,20 @@ struct HostileCase {
     std::vector<TColor32> pixels;
 };
 
-std::vector<std::uint8_t> File(BitmapSpec s) {
+std::vector<std::uint8_t> File(BitmapFields s) {
     return BuildBitmapFile(s);
 }
 
 // A 2x1 8-bit picture with a two-colour palette; pixels 1, 0.
-BitmapSpec Paletted() {
-    BitmapSpec s = MakeSpec(2, 1, 8, {1, 0, 0, 0});
+BitmapFields Paletted() {
+    BitmapFields s = MakeFields(2, 1, 8, {1, 0, 0, 0});
     s.palette = {Red, Green};
     return s;
 }
 
 // A 3x2 RLE8 picture over a red, green palette, from the given commands.
 std::vector<std::uint8_t> Rle(std::vector<std::uint8_t> commands) {
-    BitmapSpec s = MakeSpec(3, 2, 8, std::move(commands));
+    BitmapFields s = MakeFields(3, 2, 8, std::move(commands));
     s.compression = 1;
     s.palette = {Red, Green};
     return File(s);
@@ -59,14 +59,14 @@ std::vector<std::uint8_t> With16(std::vector<std::uint8_t> file, std::size_t at,
 }
 
 std::vector<std::uint8_t> Masked(std::uint16_t bitCount, std::vector<std::uint32_t> masks) {
-    BitmapSpec s = MakeSpec(1, 1, bitCount, {0xFF, 0xFF, 0xFF, 0xFF});
+    BitmapFields s = MakeFields(1, 1, bitCount, {0xFF, 0xFF, 0xFF, 0xFF});
     s.compression = 3;
     s.masks = std::move(masks);
     return File(s);
 }
 
 std::vector<std::uint8_t> V5() {
-    BitmapSpec s = MakeSpec(1, 1, 24);
+    BitmapFields s = MakeFields(1, 1, 24);
     s.headerSize = 124;
     return File(s);
 }
@@ -83,24 +83,24 @@ std::vector<HostileCase> Cases() {
     const auto paletted = File(Paletted());
     const std::size_t paletteEnd = 14 + 40 + 8;
     return {
-        Fails("width zero", File(MakeSpec(0, 1, 24)), Invalid),
-        Fails("width negative", File(MakeSpec(-1, 1, 24)), Invalid),
-        Fails("width INT_MIN", File(MakeSpec(INT_MIN, 1, 24)), Invalid),
-        Fails("height zero", File(MakeSpec(1, 0, 24)), Invalid),
-        Fails("height INT_MIN", File(MakeSpec(1, INT_MIN, 24)), TooLarge),
-        Fails("side beyond the limit", File(MakeSpec(TBitmap32::MaxSide + 1, 1, 24)), TooLarge),
-        Fails("area beyond the limit", File(MakeSpec(32768, 32768, 8)), TooLarge),
-        Fails("w x h x bits beyond 32 bits", File(MakeSpec(65536, 65536, 32)), TooLarge),
-        Fails("w x h x bits beyond 64 bits", File(MakeSpec(INT_MAX, INT_MAX, 24)), TooLarge),
+        Fails("width zero", File(MakeFields(0, 1, 24)), Invalid),
+        Fails("width negative", File(MakeFields(-1, 1, 24)), Invalid),
+        Fails("width INT_MIN", File(MakeFields(INT_MIN, 1, 24)), Invalid),
+        Fails("height zero", File(MakeFields(1, 0, 24)), Invalid),
+        Fails("height INT_MIN", File(MakeFields(1, INT_MIN, 24)), TooLarge),
+        Fails("side beyond the limit", File(MakeFields(TBitmap32::MaxSide + 1, 1, 24)), TooLarge),
+        Fails("area beyond the limit", File(MakeFields(32768, 32768, 8)), TooLarge),
+        Fails("w x h x bits beyond 32 bits", File(MakeFields(65536, 65536, 32)), TooLarge),
+        Fails("w x h x bits beyond 64 bits", File(MakeFields(INT_MAX, INT_MAX, 24)), TooLarge),
         // Allowed in size, but 600 MB of pixels cannot be in a 62-byte file.
-        Fails("pixels declared but absent", File(MakeSpec(20000, 10000, 24)), ReadError),
-        Gives("32-bit direct, width negative: empty", File(MakeSpec(-5, 1, 32)), 0, 1, {}),
-        Fails("32-bit direct, height INT_MIN", File(MakeSpec(1, INT_MIN, 32)), TooLarge),
+        Fails("pixels declared but absent", File(MakeFields(20000, 10000, 24)), ReadError),
+        Gives("32-bit direct, width negative: empty", File(MakeFields(-5, 1, 32)), 0, 1, {}),
+        Fails("32-bit direct, height INT_MIN", File(MakeFields(1, INT_MIN, 32)), TooLarge),
         Fails("32-bit direct, rows end early",
-              File(MakeSpec(2, 2, 32, std::vector<std::uint8_t>(15))), ReadError),
-        Fails("bit count 0", File(MakeSpec(1, 1, 0)), Invalid),
-        Fails("bit count 3", File(MakeSpec(1, 1, 3)), Invalid),
-        Fails("bit count 64", File(MakeSpec(1, 1, 64)), Invalid),
+              File(MakeFields(2, 2, 32, std::vector<std::uint8_t>(15))), ReadError),
+        Fails("bit count 0", File(MakeFields(1, 1, 0)), Invalid),
+        Fails("bit count 3", File(MakeFields(1, 1, 3)), Invalid),
+        Fails("bit count 64", File(MakeFields(1, 1, 64)), Invalid),
         Fails("planes 0", With16(paletted, 26, 0), Invalid),
         Fails("planes 2", With16(paletted, 26, 2), Invalid),
         Fails("header size 0", With32(paletted, 14, 0), Invalid),
@@ -144,17 +144,17 @@ std::vector<HostileCase> Cases() {
               Invalid),
         Fails("pixel offset past the end", With32(paletted, 10, 5000), ReadError),
         Fails("pixel offset 0xFFFFFFFF", With32(paletted, 10, 0xFFFFFFFF), ReadError),
-        Fails("32-bit direct, offset 0xFFFFFFFF", With32(File(MakeSpec(1, 1, 32)), 10, 0xFFFFFFFF),
+        Fails("32-bit direct, offset 0xFFFFFFFF", With32(File(MakeFields(1, 1, 32)), 10, 0xFFFFFFFF),
               ReadError),
         // Taken as stated: the first four bytes of the file become the pixel.
-        Gives("32-bit direct, offset 0", With32(File(MakeSpec(1, 1, 32)), 10, 0), 1, 1,
+        Gives("32-bit direct, offset 0", With32(File(MakeFields(1, 1, 32)), 10, 0), 1, 1,
               {0x003E4D42}),
         Fails("cut inside a V5 header", Truncated(V5(), 100), ReadError),
         Fails("cut inside the masks", Truncated(Masked(16, {0xF00, 0xF0, 0xF}), 60), ReadError),
         Fails("cut inside the palette", Truncated(With32(paletted, 10, 14 + 40 + 1024), 58),
               ReadError),
         Fails("cut inside the pixels",
-              Truncated(File(MakeSpec(4, 4, 24, std::vector<std::uint8_t>(48))), 80), ReadError),
+              Truncated(File(MakeFields(4, 4, 24, std::vector<std::uint8_t>(48))), 80), ReadError),
     };
 }
 

@@ -29,9 +29,9 @@ std::vector<std::uint8_t> NotABitmap(std::size_t size) {
 }
 
 std::vector<std::uint8_t> OnePixelBitmap() {
-    BitmapSpec spec;
-    spec.pixels = {0x30, 0x20, 0x10, 0};
-    return BuildBitmapFile(spec);
+    BitmapFields fields;
+    fields.pixels = {0x30, 0x20, 0x10, 0};
+    return BuildBitmapFile(fields);
 }
 
 TEST(ItemFileReader, ChoosesTheDecoderByExtensionAndPassesTheWholeContent) {
