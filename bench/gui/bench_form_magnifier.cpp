@@ -1,5 +1,6 @@
 // One mouse move over the view, through to the magnifier repainted, beside a plain grab of the
-// same 50 x 50 area of the view in the same run.
+// same 50 x 50 area of the view in the same run; and the same move with the paints it leaves
+// to the event loop (the readout's new text), so that the whole cost of a move is on record.
 
 #include <benchmark/benchmark.h>
 
@@ -22,18 +23,30 @@ TForm1& ShownForm() {
     return *form;
 }
 
+// Alternates between two points so that each move is a real change.
+void MoveOverView(QWidget* view, int step) {
+    const QPointF at(100 + (step & 1), 100);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+}
+
 void MouseMoveToMagnifier(benchmark::State& state) {
     QWidget* view = ShownForm().Image->Widget();
     int step = 0;
-    for (auto _ : state) {
-        // Alternate between two points so that each move is a real change.
-        const QPointF at(100 + (step++ & 1), 100);
-        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
-    }
+    for (auto _ : state) MoveOverView(view, step++);
 }
 BENCHMARK(MouseMoveToMagnifier);
+
+void MouseMoveWithPendingPaints(benchmark::State& state) {
+    QWidget* view = ShownForm().Image->Widget();
+    int step = 0;
+    for (auto _ : state) {
+        MoveOverView(view, step++);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+}
+BENCHMARK(MouseMoveWithPendingPaints);
 
 void GrabFiftySquare(benchmark::State& state) {
     QWidget* view = ShownForm().Image->Widget();
