@@ -29,7 +29,11 @@ std::size_t KeyVectors(TColor32* pixels, std::size_t count) {
         const __m128i high = _mm_and_si128(p, highBits);
         const __m128i key =
             _mm_or_si128(_mm_cmpeq_epi32(high, zero), _mm_cmpeq_epi32(high, highBits));
-        _mm_storeu_si128(at, _mm_andnot_si128(_mm_and_si128(key, alpha), p));
+        // Stored only where a key matched: most pictures have long runs without one, and a
+        // line never written is never written back to memory.
+        if (_mm_movemask_epi8(key) != 0) {
+            _mm_storeu_si128(at, _mm_andnot_si128(_mm_and_si128(key, alpha), p));
+        }
     }
     return end;
 #else
