@@ -7,13 +7,19 @@
 #include "toolkit/image32_surface.h"
 
 TBitmap32 TControlCanvas::ReadPixels(const TRect& area) const {
-    TBitmap32 result(area.Width(), area.Height());
-    if (result.Empty()) return result;
+    TBitmap32 result;
+    ReadPixels(area, result);
+    return result;
+}
+
+void TControlCanvas::ReadPixels(const TRect& area, TBitmap32& result) const {
+    result.SetSizeForOverwrite(area.Width(), area.Height());
+    if (result.Empty()) return;
     const TBitmap32& shown = control_.Displayed();
     const TRect inside = Intersection(area, shown.BoundsRect());
     if (inside == area) {
         CopyOpaque(shown, area, result, 0, 0);
-        return result;
+        return;
     }
     // Around the control: what the form shows there, its colour beyond its client area.
     const QWidget* surface = control_.Widget();
@@ -29,20 +35,19 @@ TBitmap32 TControlCanvas::ReadPixels(const TRect& area) const {
     }
     CopyOpaque(shown, inside, result, inside.Left - area.Left, inside.Top - area.Top);
     ForceOpaque(result, result.BoundsRect());
-    return result;
 }
 
 void TControlCanvas::CopyRect(const TRect& destinationRect, const TControlCanvas& source,
                               const TRect& sourceRect) {
-    const TBitmap32 pixels = source.ReadPixels(sourceRect);
+    source.ReadPixels(sourceRect, copied_);
     control_.surface_->Draw(ToQRect(destinationRect), [&](TBitmap32& picture) {
-        StretchNearest(pixels, pixels.BoundsRect(), picture, destinationRect);
+        StretchNearest(copied_, copied_.BoundsRect(), picture, destinationRect);
     });
 }
 
 void TControlCanvas::FrameRect(const TRect& rect) {
     const TColor32 color = Color32(brushColor_);
-    // The frame's rectangle is repainted whole: a region of its four edges costs Qt more.
-    control_.surface_->Draw(ToQRect(rect),
-                            [&](TBitmap32& picture) { ::FrameRect(picture, rect, color); });
+    const QRect whole = ToQRect(rect);
+    const QRegion edges = QRegion(whole) - QRegion(whole.adjusted(1, 1, -1, -1));
+    control_.surface_->Draw(edges, [&](TBitmap32& picture) { ::FrameRect(picture, rect, color); });
 }

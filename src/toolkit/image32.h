@@ -35,6 +35,8 @@ class TControlCanvas {
     // control whatever the window shows there (its background, neighbouring controls); outside
     // the window, the window's colour. Alpha is 255 in every pixel.
     TBitmap32 ReadPixels(const TRect& area) const;
+    // The same into result, whose allocation is reused when its size fits.
+    void ReadPixels(const TRect& area, TBitmap32& result) const;
 
     // Copies sourceRect of source's surface onto destinationRect of this surface, stretched by
     // pixel replication; shown at once.
@@ -48,6 +50,7 @@ class TControlCanvas {
   private:
     TImage32& control_;
     TColor brushColor_ = clWhite;
+    TBitmap32 copied_;  // CopyRect's source pixels, kept so that a refresh allocates nothing
 };
 
 class TImage32 : public TControl {

@@ -2,6 +2,7 @@
 // The widget of an image view: paints the composition's buffer and, over it, whatever was
 // drawn straight onto the surface; turns mouse input into the view's click and move events.
 
+#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,12 @@ class TImage32::Surface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // Paints the picture over area straight onto the window's surface and shows it there.
+    void ShowPicture(const QRegion& area);
+    void PaintPicture(QPainter& painter, const QRegion& area, QPoint offset) const;
+    // Where widgets stacked above this one lie over it.
+    QRegion CoveredAbove();
+
     TImage32& image_;
     TBitmap32 picture_;  // the control's size once drawn on
     QRegion drawn_;      // where the picture covers the composition

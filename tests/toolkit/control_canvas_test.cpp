@@ -1,9 +1,11 @@
 // The canvas: reading what the window shows around a view, and drawing straight onto a
 // view's surface (the magnifier's stretched copy and frame).
 
+#include <QBackingStore>
 #include <QImage>
 
 #include "toolkit/image32.h"
+#include "toolkit/standard_controls.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -32,6 +34,32 @@ class ControlCanvasTest : public ToolkitTest {
         Show();
     }
     static TColor32 ViewPixel(int x, int y) { return 0xFF000000 | (x << 16) | (y << 8) | 7; }
+
+    void Magnify() {
+        magnifier->Canvas().CopyRect({0, 0, 40, 40}, view->Canvas(), {8, 8, 28, 28});
+        magnifier->Canvas().SetBrushColor(clGray);
+        magnifier->Canvas().FrameRect({0, 0, 40, 40});
+    }
+    QRect MagnifierInWindow() const {
+        const QWidget* surface = magnifier->Widget();
+        return {surface->mapTo(surface->window(), QPoint(0, 0)), surface->size()};
+    }
+    // What the window's surface holds over the magnifier now: what reaches the screen.
+    QImage OnWindowSurface() const {
+        QPaintDevice* device = form->Widget()->window()->backingStore()->paintDevice();
+        EXPECT_EQ(device->devType(), QInternal::Image);
+        return static_cast<QImage*>(device)
+            ->copy(MagnifierInWindow())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // What the window's controls paint over the magnifier.
+    QImage Painted() const {
+        return form->Widget()
+            ->window()
+            ->grab(MagnifierInWindow())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
     TImage32* neighbour = nullptr;
     TImage32* view = nullptr;
@@ -79,6 +107,28 @@ TEST_F(ControlCanvasTest, CopyRectStretchesByReplicationAndFrameRectDrawsOnTop) 
     EXPECT_EQ(shown.pixel(4, 2), ViewPixel(10, 9));
     // Nothing of it is stored in the view's own pixels.
     EXPECT_EQ(magnifier->Displayed().Pixel(2, 2), WindowColour);
+}
+
+TEST_F(ControlCanvasTest, TheDrawingReachesTheWindowSurfaceBeforeTheEventLoopRuns) {
+    Magnify();
+    const QImage shown = OnWindowSurface();
+    EXPECT_EQ(shown.pixel(0, 0), 0xFF808080u);
+    EXPECT_EQ(shown.pixel(2, 2), ViewPixel(9, 9));
+    EXPECT_EQ(shown, Painted());
+}
+
+TEST_F(ControlCanvasTest, AControlStackedAboveTheSurfaceStaysOnTopOfTheDrawing) {
+    // Made after the magnifier: it lies over the magnifier's lower-right quarter.
+    auto* button = form->Create<TButton>();
+    button->SetCaption("Over");
+    button->SetBounds(220, 50, 60, 30);
+    Application->ProcessMessages();
+    Magnify();
+    Application->ProcessMessages();
+    const QImage shown = OnWindowSurface();
+    EXPECT_EQ(shown, Painted());
+    EXPECT_NE(shown.pixel(39, 39), 0xFF808080u) << "the frame's corner lies under the button";
+    EXPECT_EQ(shown.pixel(0, 0), 0xFF808080u);
 }
 
 TEST_F(ControlCanvasTest, TheSurfacePictureVanishesWhenTheViewIsShownAgain) {
