@@ -43,7 +43,8 @@ void MouseMoveWithPendingPaints(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         MoveOverView(view, step++);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        // What the move posted (the readout's repaint among it), run as the event loop would.
+        QCoreApplication::sendPostedEvents();
     }
 }
 BENCHMARK(MouseMoveWithPendingPaints);

@@ -1,7 +1,7 @@
 // One magnifier refresh through the toolkit alone (read 50 x 50 pixels of the view, stretch
-// them onto the 100 x 100 surface, frame it, repaint), beside a grab of the same area; and the
-// entry point of the window benchmarks, which need a QApplication (offscreen unless a display
-// is asked for).
+// them onto the 100 x 100 surface, frame it, show it on the window), beside a grab of the same
+// area; and the entry point of the window benchmarks, which need a QApplication (offscreen
+// unless a display is asked for).
 
 #include <benchmark/benchmark.h>
 
