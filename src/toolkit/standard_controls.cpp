@@ -1,7 +1,9 @@
 #include "toolkit/standard_controls.h"
 
-#include <QLabel>
+#include <algorithm>
+
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include "toolkit/dispatch.h"
@@ -15,11 +17,26 @@ QPushButton* NewPushButton() {
     return button;
 }
 
-QLabel* NewLabel() {
-    auto* label = new QLabel();
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+// Plain text drawn at the top left, wrapped within the width when asked. Lighter than QLabel,
+// which lays its text out both to size itself and to paint: the zoom readout changes on every
+// mouse move over the view.
+class LabelWidget : public QWidget {
+  public:
+    QString Text;
+    bool WordWrap = false;
+
+    int Flags() const { return Qt::AlignLeft | Qt::AlignTop | (WordWrap ? Qt::TextWordWrap : 0); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Flags(), Text);
+    }
+};
+
+LabelWidget* Label(QWidget* widget) {
+    return static_cast<LabelWidget*>(widget);
 }
 
 // No accelerators: '&' is shown as it stands.
@@ -49,7 +66,7 @@ void TButton::SetCaption(const std::string& caption) {
     static_cast<QPushButton*>(Widget())->setText(ButtonText(caption));
 }
 
-TLabel::TLabel(TForm* owner) : TControl(owner, NewLabel()) {
+TLabel::TLabel(TForm* owner) : TControl(owner, new LabelWidget()) {
     // Painted on the form's surface: beneath every windowed control.
     Widget()->lower();
 }
@@ -60,25 +77,30 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
 }
 
 std::string TLabel::Caption() const {
-    return static_cast<QLabel*>(Widget())->text().toStdString();
+    return Label(Widget())->Text.toStdString();
 }
 
 void TLabel::SetCaption(const std::string& caption) {
-    static_cast<QLabel*>(Widget())->setText(QString::fromStdString(caption));
+    Label(Widget())->Text = QString::fromStdString(caption);
     AdjustSize();
+    Widget()->update();
 }
 
 void TLabel::SetWordWrap(bool wordWrap) {
-    static_cast<QLabel*>(Widget())->setWordWrap(wordWrap);
+    Label(Widget())->WordWrap = wordWrap;
     AdjustSize();
+    Widget()->update();
 }
 
 void TLabel::AdjustSize() {
-    auto* label = static_cast<QLabel*>(Widget());
-    if (label->wordWrap()) {
-        label->resize(label->width(), label->heightForWidth(label->width()));
+    LabelWidget* label = Label(Widget());
+    const QFontMetrics metrics = label->fontMetrics();
+    if (label->WordWrap) {
+        const QRect room(0, 0, label->width(), QWIDGETSIZE_MAX);
+        const int height = metrics.boundingRect(room, label->Flags(), label->Text).height();
+        label->resize(label->width(), std::max(height, metrics.height()));
     } else {
-        label->resize(label->sizeHint());
+        label->resize(metrics.horizontalAdvance(label->Text), metrics.height());
     }
 }
 
