@@ -34,14 +34,23 @@ window=$(timeout 30 xdotool search --sync --name "^Quillmere 1.5.0$" | head -n 1
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
 
 # The client area's origin on the screen; the view lies at (8, 8) in it.
-read -r left top < <(xwininfo -id "$window" |
-    awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+client_origin() {
+    xwininfo -id "$window" |
+        awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
+}
 # Centred on the screen when first shown: the client area's centre is off the screen's
-# centre by half the title bar at most.
-centre_x=$((left + 471 / 2 - 1024 / 2))
-centre_y=$((top + 423 / 2 - 768 / 2))
-[ ${centre_x#-} -le 12 ] && [ ${centre_y#-} -le 16 ] ||
-    fail "window not centred: client area at ($left, $top)"
+# centre by half the title bar at most. The window manager places the frame after the window
+# is found, so its place is read again for a while before it counts as wrong.
+centred() {
+    local centre_x=$((left + 471 / 2 - 1024 / 2)) centre_y=$((top + 423 / 2 - 768 / 2))
+    [ ${centre_x#-} -le 12 ] && [ ${centre_y#-} -le 16 ]
+}
+for _ in $(seq 50); do
+    read -r left top < <(client_origin)
+    centred && break
+    sleep 0.1
+done
+centred || fail "window not centred: client area at ($left, $top)"
 view_x=$((left + 8))
 view_y=$((top + 8))
 
