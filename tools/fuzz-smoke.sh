@@ -17,6 +17,8 @@ for folder in "$corpus/g" "$corpus/q" "$corpus/b" tests/codec/regressions; do
     [[ -d "$folder" ]] && cp "$folder"/* "$work/seeds/" 2>/dev/null || true
 done
 
+# A few bytes of run-length data may declare the largest picture accepted (1 GiB of pixels),
+# which the sanitizer's bookkeeping roughly doubles: room for that is not a finding.
 build/fuzz/fuzz/item_reader_fuzzer -dict=fuzz/bmp.dict -max_total_time="$seconds" \
-    -timeout=20 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$work/seeds"
+    -rss_limit_mb=8192 -timeout=20 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$work/seeds"
 echo "fuzz smoke: no finding in ${seconds} s"
