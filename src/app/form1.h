@@ -21,7 +21,7 @@ constexpr int ExportWidth = 260;
 constexpr int ExportHeight = 237;
 
 class TForm1 : public TForm {
-public:
+  public:
     // Builds every component with its stored settings; OnCreate runs afterwards.
     TForm1();
 
@@ -69,7 +69,7 @@ public:
     int CursorX = 0;
     int CursorY = 0;
 
-private:
+  private:
     void UpdateItemLocation();
     void ApplyColorKeys();
     // Reads an item file into the item layer's bitmap, which changes only on success.

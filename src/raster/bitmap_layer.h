@@ -7,7 +7,7 @@
 #include "raster/geometry.h"
 
 class TBitmapLayer {
-public:
+  public:
     // repaint: asks the owning view to recompose an area, in view pixels.
     explicit TBitmapLayer(std::function<void(const TRect&)> repaint);
     TBitmapLayer(const TBitmapLayer&) = delete;
@@ -35,7 +35,7 @@ public:
     // else nearest neighbour; each pixel by the bitmap's draw mode.
     void DrawTo(TBitmap32& buffer, const TRect& clip) const;
 
-private:
+  private:
     std::function<void(const TRect&)> repaint_;
     TBitmap32 bitmap_;
     TFloatRect location_{0, 0, 64, 64};

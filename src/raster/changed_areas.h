@@ -7,7 +7,7 @@
 #include "raster/geometry.h"
 
 class ChangedAreas {
-public:
+  public:
     explicit ChangedAreas(TRect bounds) : bounds_(bounds) {}
 
     // Adds an area, clipped to the bounds; empty areas are ignored.
@@ -16,7 +16,7 @@ public:
     // The recorded areas, disjoint, and forgets them.
     std::vector<TRect> Take();
 
-private:
+  private:
     TRect bounds_;
     std::vector<TRect> areas_;
 };

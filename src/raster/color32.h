@@ -15,10 +15,18 @@ constexpr TColor32 Color32(std::uint8_t red, std::uint8_t green, std::uint8_t bl
                            std::uint8_t alpha = 0xFF) {
     return (TColor32{alpha} << 24) | (TColor32{red} << 16) | (TColor32{green} << 8) | blue;
 }
-constexpr std::uint8_t AlphaComponent(TColor32 c) { return c >> 24; }
-constexpr std::uint8_t RedComponent(TColor32 c) { return (c >> 16) & 0xFF; }
-constexpr std::uint8_t GreenComponent(TColor32 c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueComponent(TColor32 c) { return c & 0xFF; }
+constexpr std::uint8_t AlphaComponent(TColor32 c) {
+    return c >> 24;
+}
+constexpr std::uint8_t RedComponent(TColor32 c) {
+    return (c >> 16) & 0xFF;
+}
+constexpr std::uint8_t GreenComponent(TColor32 c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueComponent(TColor32 c) {
+    return c & 0xFF;
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;

@@ -7,59 +7,59 @@
 #include <string>
 
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Ends an operation silently.
 class EAbort : public Exception {
-public:
+  public:
     EAbort() : Exception("Operation aborted") {}
 };
 
 // Pixel memory that cannot be had, or a picture beyond the supported size.
 class EOutOfResources : public Exception {
-public:
+  public:
     EOutOfResources() : Exception("Can't allocate the DIB handle") {}
 };
 
 class EStreamError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class EReadError : public EStreamError {
-public:
+  public:
     EReadError() : EStreamError("Stream read error") {}
 };
 
 class EWriteError : public EStreamError {
-public:
+  public:
     EWriteError() : EStreamError("Stream write error") {}
 };
 
 // "Cannot open file "<name>". <system text>"
 class EFOpenError : public EStreamError {
-public:
+  public:
     EFOpenError(const std::string& fileName, const std::string& systemText)
         : EStreamError("Cannot open file \"" + fileName + "\". " + systemText) {}
 };
 
 // "Cannot create file "<name>". <system text>"
 class EFCreateError : public EStreamError {
-public:
+  public:
     EFCreateError(const std::string& fileName, const std::string& systemText)
         : EStreamError("Cannot create file \"" + fileName + "\". " + systemText) {}
 };
 
 // A picture whose content cannot be read ("Bitmap image is not valid", ...).
 class EInvalidGraphic : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A text that is not a whole decimal number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };

@@ -31,7 +31,7 @@ BitmapFields With(BitmapFields s, Field BitmapFields::*field, std::type_identity
     return s;
 }
 BitmapFields WithMasks(BitmapFields s, std::uint32_t headerSize, std::uint32_t compression,
-                     std::vector<std::uint32_t> masks) {
+                       std::vector<std::uint32_t> masks) {
     s.headerSize = headerSize;
     s.compression = compression;
     s.masks = std::move(masks);
@@ -44,8 +44,8 @@ std::vector<KindCase> Kinds() {
     return {
         // 3 pixels a row, padded to 4 bytes; bottom row first.
         {"1 bit",
-         With(MakeFields(3, 2, 1, {0b10100000, 0, 0, 0, 0b01000000, 0, 0, 0}), &BitmapFields::palette,
-              {Red, Blue}),
+         With(MakeFields(3, 2, 1, {0b10100000, 0, 0, 0, 0b01000000, 0, 0, 0}),
+              &BitmapFields::palette, {Red, Blue}),
          3,
          2,
          {Red, Blue, Red, Blue, Red, Blue}},
@@ -121,7 +121,8 @@ std::vector<KindCase> Kinds() {
          {Red, Color32(0, 4, 0)}},
         // Below 32 bits an alpha field is dropped: the picture is opaque.
         {"16 bits with alpha field",
-         WithMasks(MakeFields(1, 1, 16, {0x00, 0x0F, 0, 0}), 56, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}),
+         WithMasks(MakeFields(1, 1, 16, {0x00, 0x0F, 0, 0}), 56, 3,
+                   {0x0F00, 0x00F0, 0x000F, 0xF000}),
          1,
          1,
          {Red}},
@@ -164,7 +165,8 @@ std::vector<KindCase> Kinds() {
          2,
          {Black, Blue, Black, Black, Green, Red, Blue, Green}},
         {"RLE4",
-         With(With(MakeFields(5, 1, 4, {3, 0x12, 0, 3, 0x01, 0x20, 0, 1}), &BitmapFields::palette, RGB),
+         With(With(MakeFields(5, 1, 4, {3, 0x12, 0, 3, 0x01, 0x20, 0, 1}), &BitmapFields::palette,
+                   RGB),
               &BitmapFields::compression, 2),
          5,
          1,

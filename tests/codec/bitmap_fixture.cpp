@@ -49,7 +49,7 @@ std::vector<std::uint8_t> InfoHeader(const BitmapFields& s) {
 }  // namespace
 
 BitmapFields MakeFields(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
-                    std::vector<std::uint8_t> pixels) {
+                        std::vector<std::uint8_t> pixels) {
     BitmapFields s;
     s.width = width;
     s.height = height;

@@ -25,7 +25,7 @@ struct BitmapFields {
 
 // The common fields; the others at their defaults.
 BitmapFields MakeFields(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
-                    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(8, 0));
+                        std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(8, 0));
 
 std::vector<std::uint8_t> BuildBitmapFile(const BitmapFields& fields);
 

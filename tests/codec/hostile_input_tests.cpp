@@ -144,8 +144,8 @@ std::vector<HostileCase> Cases() {
               Invalid),
         Fails("pixel offset past the end", With32(paletted, 10, 5000), ReadError),
         Fails("pixel offset 0xFFFFFFFF", With32(paletted, 10, 0xFFFFFFFF), ReadError),
-        Fails("32-bit direct, offset 0xFFFFFFFF", With32(File(MakeFields(1, 1, 32)), 10, 0xFFFFFFFF),
-              ReadError),
+        Fails("32-bit direct, offset 0xFFFFFFFF",
+              With32(File(MakeFields(1, 1, 32)), 10, 0xFFFFFFFF), ReadError),
         // Taken as stated: the first four bytes of the file become the pixel.
         Gives("32-bit direct, offset 0", With32(File(MakeFields(1, 1, 32)), 10, 0), 1, 1,
               {0x003E4D42}),
