@@ -39,7 +39,10 @@ QPoint CentredPosition(const QWidget& window) {
     if (screen == nullptr) return window.pos();
     const QRect work = screen->availableGeometry();
     const QRect desktop = screen->virtualGeometry();
-    const QSize size = window.frameGeometry().size();
+    // While the window manager is still reparenting, the frame can report its margins alone;
+    // a frame smaller than the client area is not believed.
+    QSize size = window.frameGeometry().size();
+    if (size.width() < window.width() || size.height() < window.height()) size = window.size();
     return {std::max((work.width() - size.width()) / 2, desktop.left()),
             std::max((work.height() - size.height()) / 2, desktop.top())};
 }
