@@ -1,6 +1,6 @@
 #pragma once
 // The main window: its components, its event handlers and the working state they share.
-// The handlers live with their subsystem: composition/, inspection/ and files/.
+// The handlers live with their subsystem: composition/, fitting/ and files/.
 
 #include <memory>
 #include <string>
