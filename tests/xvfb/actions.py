@@ -571,8 +571,11 @@ class Export(Action):
             return "", session.state.item_file, False
         if target == "no-extension":
             return session.path(name), session.path(name), False
-        if target == "link":
+        if target == "link":  # to a file that exists, or to none yet
             link, destination = session.path(name + "-link.bmp"), session.path(name + ".bmp")
+            if session.rng.random() < 0.5:
+                with open(destination, "wb") as f:
+                    f.write(b"the user's own file")
             os.symlink(destination, link)
             return link, link, False
         if target == "missing-folder":

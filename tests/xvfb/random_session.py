@@ -37,8 +37,9 @@ BODY_FILES = ["man.body", "woman.body", "elf-man.body", "elf-woman.body"]
 class Session:
     """One run of the program: the actions done so far and the states the window may be in."""
 
-    def __init__(self, program, bodies, folder, out, rng, skip=()):
+    def __init__(self, program, bodies, folder, out, rng, skip=(), verbose=False):
         self.program = program
+        self.verbose = verbose
         self.states = [sm.State(bodies)]
         self.folder = folder  # where the session's files live
         self.out = out
@@ -118,8 +119,9 @@ class Session:
                 f"({x + origin[0]}, {y + origin[1]}) shows {tuple(actual[y, x].tolist())}, "
                 f"expected {tuple(expected[y, x].tolist())}")
 
-    def difference(self, state, shot, views):
-        """What differs between the screen and the state, or None."""
+    def difference(self, state, shot, views, magnifier=True):
+        """What differs between the screen and the state (its view, and its magnifier unless
+        told otherwise), or None."""
         vx, vy = VIEW_ORIGIN
         actual = shot[vy:vy + vm.VIEW_HEIGHT, vx:vx + vm.VIEW_WIDTH]
         expected = views[id(state)]
@@ -128,6 +130,8 @@ class Session:
         differ[uy:uy + side, ux:ux + side] = False
         if differ.any():
             return self.describe("view", differ, actual, expected)
+        if not magnifier:
+            return None
         mx, my = MAGNIFIER_ORIGIN
         actual = shot[my:my + vm.MAGNIFIER_SIDE, mx:mx + vm.MAGNIFIER_SIDE]
         expected = self.expected_magnifier(state, shot)
@@ -136,9 +140,10 @@ class Session:
             return self.describe("magnifier", differ, actual, expected)
         return None
 
-    def check(self, timeout=8.0):
+    def check(self, timeout=8.0, magnifier=True):
         """Waits until the screen shows one of the possible states, twice in a row, and keeps
-        the states it shows; a difference that lasts until the timeout fails."""
+        the states it shows; a difference that lasts until the timeout fails. Without
+        magnifier, only the view is compared."""
         views = {id(state): state.view() for state in self.states}
         deadline = time.monotonic() + timeout
         confirmed = None
@@ -147,7 +152,7 @@ class Session:
             shot = self.program.shot()
             others = [name for _, name in self.program.windows() if name != CAPTION]
             matching = [] if others else \
-                [s for s in self.states if self.difference(s, shot, views) is None]
+                [s for s in self.states if self.difference(s, shot, views, magnifier) is None]
             if matching and confirmed is not None and \
                     [id(s) for s in matching] == [id(s) for s in confirmed]:
                 for state in matching:
@@ -158,10 +163,10 @@ class Session:
                 return shot
             confirmed = matching or None
             if time.monotonic() > deadline:
-                self.fail_on_screen(shot, views, others)
+                self.fail_on_screen(shot, views, others, magnifier)
             time.sleep(0.03)
 
-    def fail_on_screen(self, shot, views, others):
+    def fail_on_screen(self, shot, views, others, magnifier):
         write_png(os.path.join(self.out, "screen.png"), shot)
         state = self.states[0]
         write_png(os.path.join(self.out, "expected-view.png"), views[id(state)])
@@ -169,7 +174,7 @@ class Session:
                   self.expected_magnifier(state, shot))
         if others:
             raise Difference(f"windows open beside the main window: {others}")
-        raise Difference("; ".join(sorted({self.difference(s, shot, views)
+        raise Difference("; ".join(sorted({self.difference(s, shot, views, magnifier)
                                            for s in self.states})))
 
     def check_file(self, path):
@@ -201,15 +206,19 @@ class Session:
 
     def perform(self, action):
         self.actions.append(action)
+        started = time.monotonic()
         ACTIONS[action["do"]].perform(self, action)
+        if self.verbose:
+            print(f"{len(self.actions)}. {json.dumps(action)} ({time.monotonic() - started:.2f} s,"
+                  f" {len(self.states)} possible states)", file=sys.stderr, flush=True)
 
 
-def run_session(program_path, bodies, out, seed, count, replay, skip, deadline):
+def run_session(program_path, bodies, out, seed, count, replay, skip, deadline, verbose):
     """One session; returns the number of actions done."""
     rng = random.Random(seed)
     folder = tempfile.mkdtemp(prefix="q")
     program = Program(program_path, folder)
-    session = Session(program, bodies, folder, out, rng, skip)
+    session = Session(program, bodies, folder, out, rng, skip, verbose)
     try:
         session.start()
         planned = replay if replay is not None else [None] * count
@@ -244,6 +253,7 @@ def main():
     parser.add_argument("--max-seconds", type=float, default=float("inf"))
     parser.add_argument("--skip", default="", help="kinds of action (or triggers) left out")
     parser.add_argument("--replay", help="a list of actions written by a failed run")
+    parser.add_argument("--verbose", action="store_true", help="print each action as it is done")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     bodies = [pictures.read_body(os.path.join(args.bodies, name)) for name in BODY_FILES]
@@ -256,7 +266,7 @@ def main():
         with PrivateX(args.out):
             for session in range(args.sessions):
                 done += run_session(args.program, bodies, args.out, args.seed + session,
-                                    args.actions, replay, skip, deadline)
+                                    args.actions, replay, skip, deadline, args.verbose)
                 if time.monotonic() > deadline:
                     break
     except Failure as failure:

@@ -45,6 +45,13 @@ def _declare(library, name, result, *arguments):
     return function
 
 
+# Errors arrive for windows that went away between two requests (a dialog closing while the list
+# of windows is read). Xlib's own handler would end the process: this one ignores them, and the
+# request concerned returns nothing.
+_ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = _ErrorHandler(lambda display, event: 0)
+_declare(_x11, "XSetErrorHandler", ctypes.c_void_p, _ErrorHandler)(_ignore_errors)
+
 _XOpenDisplay = _declare(_x11, "XOpenDisplay", _Display, ctypes.c_char_p)
 _XCloseDisplay = _declare(_x11, "XCloseDisplay", ctypes.c_int, _Display)
 _XDefaultRootWindow = _declare(_x11, "XDefaultRootWindow", _Window, _Display)
@@ -69,6 +76,8 @@ _XKeysymToKeycode = _declare(_x11, "XKeysymToKeycode", ctypes.c_ubyte, _Display,
 _XKeycodeToKeysym = _declare(_x11, "XKeycodeToKeysym", ctypes.c_ulong, _Display, ctypes.c_ubyte,
                              ctypes.c_int)
 _XSync = _declare(_x11, "XSync", ctypes.c_int, _Display, ctypes.c_int)
+_XIconifyWindow = _declare(_x11, "XIconifyWindow", ctypes.c_int, _Display, _Window, ctypes.c_int)
+_XMapRaised = _declare(_x11, "XMapRaised", ctypes.c_int, _Display, _Window)
 _XTestFakeMotionEvent = _declare(_xtst, "XTestFakeMotionEvent", ctypes.c_int, _Display,
                                  ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong)
 _XTestFakeButtonEvent = _declare(_xtst, "XTestFakeButtonEvent", ctypes.c_int, _Display,
@@ -184,6 +193,15 @@ class XScreen:
         """The window manager's frame around the window: left, right, top, bottom."""
         values = self._longs(window, "_NET_FRAME_EXTENTS")
         return tuple(values) if len(values) == 4 else (0, 0, 0, 0)
+
+    def minimise(self, window):
+        _XIconifyWindow(self._display, window, 0)
+        self.sync()
+
+    def restore(self, window):
+        """Maps a minimised window again, which the window manager takes as a restore."""
+        _XMapRaised(self._display, window)
+        self.sync()
 
     # Input.
 

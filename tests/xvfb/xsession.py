@@ -1,8 +1,10 @@
 """The program in a real X window: a private X server with a window manager, the program started
 on it, its window found, and the user's input sent to it in the window's client pixels."""
 
+import ctypes
 import glob
 import os
+import signal
 import subprocess
 import time
 
@@ -17,6 +19,13 @@ class Failure(Exception):
     pass
 
 
+def _end_with_parent():
+    """Run in each child before it starts: the child is told to end when the test ends,
+    however the test ends."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
 class PrivateX:
     """Xvfb on a free display with openbox managing it; DISPLAY names it while it runs."""
 
@@ -29,7 +38,8 @@ class PrivateX:
         self._server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stderr=open(os.path.join(self._log_folder, "xvfb.log"), "w"))
+            pass_fds=(write_end,), stderr=open(os.path.join(self._log_folder, "xvfb.log"), "w"),
+            preexec_fn=_end_with_parent)
         os.close(write_end)
         with os.fdopen(read_end) as f:
             display = f.readline().strip()
@@ -38,7 +48,7 @@ class PrivateX:
         os.environ["DISPLAY"] = ":" + display
         os.environ["QT_QPA_PLATFORM"] = "xcb"
         self._wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
+                                    stderr=subprocess.DEVNULL, preexec_fn=_end_with_parent)
         with XScreen() as screen:
             deadline = time.monotonic() + 10
             while not screen.window_manager_running() and time.monotonic() < deadline:
@@ -61,7 +71,7 @@ class Program:
         self.screen.move(0, 0)
         self.pointer = None
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime_folder)
-        self.process = subprocess.Popen([path], env=env)
+        self.process = subprocess.Popen([path], env=env, preexec_fn=_end_with_parent)
         self.window = None
         self.left = self.top = 0
 
