@@ -11,7 +11,7 @@ packages=(
     fonts-wine fonts-dejavu-core
     xvfb xauth xdotool x11-utils openbox imagemagick
     desktop-file-utils appstream valgrind
-    pkg-config python3
+    pkg-config python3 python3-numpy
 )
 
 missing=()

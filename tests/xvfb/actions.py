@@ -560,8 +560,11 @@ class Export(Action):
 
     def choose(self, session):
         rng = session.rng
-        return {"trigger": choose_trigger(session, "btnSave"),
-                "target": rng.choice(self.TARGETS), "name": f"e{len(session.actions)}"}
+        action = {"trigger": choose_trigger(session, "btnSave"),
+                  "target": rng.choice(self.TARGETS), "name": f"e{len(session.actions)}"}
+        if action["target"] == "link":
+            action["to-existing"] = rng.random() < 0.5
+        return action
 
     def target(self, session, action):
         """The name typed (empty to keep the proposal), the file written, and whether writing
@@ -573,7 +576,7 @@ class Export(Action):
             return session.path(name), session.path(name), False
         if target == "link":  # to a file that exists, or to none yet
             link, destination = session.path(name + "-link.bmp"), session.path(name + ".bmp")
-            if session.rng.random() < 0.5:
+            if action.get("to-existing"):
                 with open(destination, "wb") as f:
                     f.write(b"the user's own file")
             os.symlink(destination, link)

@@ -59,29 +59,37 @@ body_pixel() {
     od -An -tu1 -j $((8 + ($2 * 260 + $1) * 4)) -N3 "$body" | awk '{print $3 "," $2 "," $1}'
 }
 
-# "r,g,b" at view pixel (x, y) of a screenshot.
-screen_pixel() {
-    /usr/bin/convert "$1" -format \
-        "%[fx:int(255*p{$(($2 + view_x)),$(($3 + view_y))}.r+0.5)],%[fx:int(255*p{$(($2 + view_x)),$(($3 + view_y))}.g+0.5)],%[fx:int(255*p{$(($2 + view_x)),$(($3 + view_y))}.b+0.5)]" info:
+# Reads the screen through the X server: "r,g,b" of each view pixel "x y" given, one a line.
+screen="/usr/bin/python3 $(dirname "$0")/xscreen.py"
+view_pixels() {
+    local points=()
+    for point in "$@"; do
+        read -r x y <<<"$point"
+        points+=($((x + view_x)) $((y + view_y)))
+    done
+    $screen rgb "${points[@]}"
 }
 
-# Waits until every "x y r,g,b" given shows on screen; the last screenshot is kept as $1.png.
+# Waits until every "x y r,g,b" given shows on screen; the screen is kept as $1.png.
 expect_view() {
     local name=$1
     shift
-    for _ in $(seq 30); do
-        /usr/bin/import -window root "$out/$name.png"
-        local ok=1
-        for sample in "$@"; do
-            read -r x y rgb <<<"$sample"
-            [ "$(screen_pixel "$out/$name.png" "$x" "$y")" = "$rgb" ] || ok=0
-        done
-        [ $ok = 1 ] && return 0
-        sleep 0.2
-    done
+    local points=() wanted=()
     for sample in "$@"; do
         read -r x y rgb <<<"$sample"
-        echo "view ($x, $y): shows $(screen_pixel "$out/$name.png" "$x" "$y"), expected $rgb" >&2
+        points+=("$x $y")
+        wanted+=("$rgb")
+    done
+    local shown=()
+    for _ in $(seq 30); do
+        mapfile -t shown < <(view_pixels "${points[@]}")
+        [ "${shown[*]}" = "${wanted[*]}" ] && break
+        sleep 0.2
+    done
+    $screen png "$out/$name.png"
+    [ "${shown[*]}" = "${wanted[*]}" ] && return 0
+    for i in "${!points[@]}"; do
+        echo "view (${points[$i]}): shows ${shown[$i]}, expected ${wanted[$i]}" >&2
     done
     fail "$name: the view does not show what it should"
 }
