@@ -23,7 +23,8 @@ import numpy as np
 import session_model as sm
 import test_pictures as pictures
 import view_model as vm
-from actions import ACTIONS, Difference, choose_action
+from action_base import Difference
+from actions import ACTIONS, choose_action
 from xscreen import write_png
 from xsession import CAPTION, Failure, PrivateX, Program
 

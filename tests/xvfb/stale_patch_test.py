@@ -40,8 +40,8 @@ def main():
             session.files[os.path.realpath(item)] = pixels
             try:
                 session.start()
-                session.perform({"do": "load", "trigger": "click", "kind": "again",
-                                 "path": item})
+                session.perform({"do": "load", "trigger": "click", "kind": "again", "seed": 0,
+                                 "name": "white", "path": item})
                 session.perform({"do": "blend", "trigger": "click", "move_to": POINTER})
                 program.screen.minimise(program.window)
                 program.wait_idle()
