@@ -103,13 +103,13 @@ def expected_view(body, background=None, offset=None, mode="blend", alpha=255):
     return rows
 
 
-def expected_export():
+def expected_export(offset):
     """The exported file, from the item alone: black, the item at its offset with its key pixels
     black, every pixel opaque, rows top first."""
     pixels = bytearray(bytes((0, 0, 0, 255)) * (BODY_W * BODY_H))
     for iy in range(ITEM_H):
         for ix in range(ITEM_W):
-            x, y = RIGHT_CLICKS + ix, -UP_CLICKS + iy
+            x, y = offset[0] + ix, offset[1] + iy
             if 0 <= x < BODY_W and 0 <= y < BODY_H:
                 s = item_pixel(ix, iy)
                 r, g, b = BLACK if is_key(s) else s
@@ -375,7 +375,7 @@ def run(program, body_file, out, tmp):
 
     if not os.path.exists(export_file):
         raise Failure(f"no file {export_file} written")
-    difference = first_difference(open(export_file, "rb").read(), expected_export())
+    difference = first_difference(open(export_file, "rb").read(), expected_export(offset))
     if difference:
         raise Failure(f"export: {difference}")
     return window_png
@@ -405,24 +405,32 @@ def start_x(out):
     return server, wm
 
 
-def main():
+def run_in_x(run):
+    """Runs run(program, body file, output folder, temporary folder) on a private X server with
+    the command line's arguments; returns what it returned, or None after a failure."""
     program, body_file, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
-    started = time.monotonic()
     server, wm = start_x(out)
     try:
         with tempfile.TemporaryDirectory() as tmp:
-            window_png = run(program, body_file, out, tmp)
+            return run(program, body_file, out, tmp)
     except Failure as failure:
         print(f"FAIL: {failure}\nscreenshots in {out}", file=sys.stderr)
-        return 1
+        return None
     finally:
         wm.terminate()
         server.terminate()
         wm.wait()
         server.wait()
-    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {out}, the window alone "
-          f"in {window_png}")
+
+
+def main():
+    started = time.monotonic()
+    window_png = run_in_x(run)
+    if window_png is None:
+        return 1
+    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {sys.argv[3]}, the window "
+          f"alone in {window_png}")
     return 0
 
 
