@@ -120,6 +120,15 @@ def expected_export(offset):
     return header + bytes(pixels)
 
 
+def check_export(path, offset):
+    """The file written holds the item alone at offset, as expected_export lays it out."""
+    if not os.path.exists(path):
+        raise Failure(f"no file {path} written")
+    difference = first_difference(open(path, "rb").read(), expected_export(offset))
+    if difference:
+        raise Failure(f"export: {difference}")
+
+
 def first_difference(actual, expected):
     if len(actual) != len(expected):
         return f"{len(actual)} bytes instead of {len(expected)}"
@@ -282,12 +291,30 @@ class Session:
             if "=" in extents else (0, 0, 0, 0)
         return self.left - left, self.top - top, 471 + left + right, 423 + top + bottom
 
+    def save(self, path):
+        """Exports through Save and its dialog; returns once the whole file is written."""
+        self.click(365 + 22, 390 + 12)
+        self.dialog("Save pisture to :", path, replace=True)
+        deadline = time.monotonic() + 20
+        while (not os.path.exists(path) or os.path.getsize(path) < 246534) and \
+                time.monotonic() < deadline:
+            time.sleep(0.1)
+
     def close(self, timeout=10):
+        """Closes the window with Alt+F4; the program must end cleanly."""
         self.xdo("windowactivate", "--sync", self.window, "key", "--clearmodifiers", "alt+F4")
         try:
-            return self.app.wait(timeout)
+            status = self.app.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"still running {timeout} s after Alt+F4") from None
+        if status != 0:
+            raise Failure(f"exit code {status}")
+
+    def kill(self):
+        """Ends the program if it still runs."""
+        if self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
 
 
 def check_magnifier(session, shot, cursor=CURSOR):
@@ -357,27 +384,12 @@ def run(program, body_file, out, tmp):
         session.click(VIEW[0] + 300, VIEW[1] + 101)
         session.expect_view("7-body", faded)
 
-        session.click(365 + 22, 390 + 12)  # Save
-        session.dialog("Save pisture to :", export_file, replace=True)
-        deadline = time.monotonic() + 20
-        while (not os.path.exists(export_file) or os.path.getsize(export_file) < 246534) and \
-                time.monotonic() < deadline:
-            time.sleep(0.1)
+        session.save(export_file)
         session.expect_view("8-saved", faded)
-
-        status = session.close()
-        if status != 0:
-            raise Failure(f"exit code {status}")
+        session.close()
     finally:
-        if session.app.poll() is None:
-            session.app.kill()
-            session.app.wait()
-
-    if not os.path.exists(export_file):
-        raise Failure(f"no file {export_file} written")
-    difference = first_difference(open(export_file, "rb").read(), expected_export(offset))
-    if difference:
-        raise Failure(f"export: {difference}")
+        session.kill()
+    check_export(export_file, offset)
     return window_png
 
 

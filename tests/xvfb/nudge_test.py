@@ -2,7 +2,7 @@
 """The item nudged from the keyboard in a real X window, and the marks of the saved area beside
 the view: after a load, Ctrl+Right five times and Ctrl+Shift+Down once put the item at (5, 10) on
 the screen and in the exported file, and the labels read as five clicks on the right arrow and
-ten on the lower one make them read.
+ten on the lower one make them read; a held key repeats.
 
 Usage: nudge_test.py <program> <man.body> <output folder for the screenshots>
 """
@@ -11,8 +11,8 @@ import os
 import sys
 import time
 
-from e2e_session_test import (VIEW, Failure, Screen, Session, expected_export, expected_view,
-                              first_difference, read_body, run_in_x, write_bmp24)
+from e2e_session_test import (VIEW, Failure, Screen, Session, check_export, expected_view,
+                              read_body, run_in_x, write_bmp24)
 
 RED = (255, 0, 0)
 BODY_W, BODY_H = 260, 237
@@ -39,10 +39,23 @@ def marks_difference(session, shot):
     return None
 
 
+def held_difference(session, body, shot):
+    """The item moved left from OFFSET by some whole number of pixels, more than a press gives."""
+    for steps in range(3, OFFSET[0] + 301):
+        offset = (OFFSET[0] - steps, OFFSET[1])
+        if session.view_difference(shot, expected_view(body, offset=offset)) is None:
+            return None
+    return "the item is not where a held Ctrl+Left would put it"
+
+
 def labels(session, shot):
     left, top, width, height = LABELS
     return [[shot.pixel(session.left + left + x, session.top + top + y) for x in range(width)]
             for y in range(height)]
+
+
+def labels_difference(session, shot, expected):
+    return None if labels(session, shot) == expected else "the labels read otherwise"
 
 
 def run(program, body_file, out, tmp):
@@ -63,41 +76,34 @@ def run(program, body_file, out, tmp):
 
         session.keys("ctrl+Right", repeat=5)
         session.keys("ctrl+shift+Down")
-        nudged = session.expect_view("nudge-3-nudged", expected_view(body, offset=OFFSET))
-        if marks_difference(session, nudged):
-            raise Failure(f"nudge-3-nudged: {marks_difference(session, nudged)}")
-        by_keys = labels(session, nudged)
+        nudged = expected_view(body, offset=OFFSET)
+        shot = session.wait_for("nudge-3-nudged", lambda shot: session.view_difference(
+            shot, nudged) or marks_difference(session, shot))
+        by_keys = labels(session, shot)
 
+        # The labels read as at the start once the keys bring the item back, and as after the
+        # keys once the arrows take it there again.
         session.keys("ctrl+Left", repeat=5)
         session.keys("ctrl+shift+Up")
-        back = session.expect_view("nudge-4-back", expected_view(body, offset=(0, 0)))
-        if labels(session, back) != at_zero:
-            raise Failure("nudge-4-back: the labels do not read as at the start")
+        at_start = expected_view(body, offset=(0, 0))
+        session.wait_for("nudge-4-back", lambda shot: session.view_difference(
+            shot, at_start) or labels_difference(session, shot, at_zero))
         session.click(416 + 18, 363 + 10, OFFSET[0])  # right arrow of UpX
         session.click(440 + 8, 363 + 16, OFFSET[1])  # lower arrow of UpY
-        by_arrows = session.expect_view("nudge-5-arrows", expected_view(body, offset=OFFSET))
-        if labels(session, by_arrows) != by_keys:
-            raise Failure("nudge-5-arrows: the labels read otherwise than after the keys")
+        session.wait_for("nudge-5-arrows", lambda shot: session.view_difference(
+            shot, nudged) or labels_difference(session, shot, by_keys))
 
-        session.click(365 + 22, 390 + 12)  # Save
-        session.dialog("Save pisture to :", export_file, replace=True)
-        deadline = time.monotonic() + 20
-        while (not os.path.exists(export_file) or os.path.getsize(export_file) < 246534) and \
-                time.monotonic() < deadline:
-            time.sleep(0.1)
-        status = session.close()
-        if status != 0:
-            raise Failure(f"exit code {status}")
+        session.save(export_file)
+
+        # Held down, the key repeats at the keyboard's rate, one pixel a repeat.
+        session.xdo("keydown", "ctrl+Left")
+        time.sleep(1.5)
+        session.xdo("keyup", "ctrl+Left")
+        session.wait_for("nudge-6-held", lambda shot: held_difference(session, body, shot))
+        session.close()
     finally:
-        if session.app.poll() is None:
-            session.app.kill()
-            session.app.wait()
-
-    if not os.path.exists(export_file):
-        raise Failure(f"no file {export_file} written")
-    difference = first_difference(open(export_file, "rb").read(), expected_export(OFFSET))
-    if difference:
-        raise Failure(f"export: {difference}")
+        session.kill()
+    check_export(export_file, OFFSET)
     return True
 
 
