@@ -156,6 +156,21 @@ def click(program, x, y, times=1):
         time.sleep(0.05)
 
 
+def save(program, path):
+    """Exports through Save and its dialog."""
+    click(program, 365 + 22, 390 + 12)
+    program.answer_file_dialog("Save pisture to :", path)
+
+
+def check_export(path, views, offset):
+    """The file written holds the item alone at offset."""
+    if not os.path.exists(path):
+        raise Failure(f"no file {path} written")
+    difference = first_difference(open(path, "rb").read(), views.export(offset))
+    if difference:
+        raise Failure(f"export: {difference}")
+
+
 def run(program, body, out, tmp):
     item = pictures.write_bmp24(os.path.join(tmp, "item.bmp"), item_rgb())
     views = Views(body, item)
@@ -200,37 +215,40 @@ def run(program, body, out, tmp):
     click(program, VIEW[0] + 300, VIEW[1] + 101)
     screenshots.expect_view("7-body", faded)
 
-    click(program, 365 + 22, 390 + 12)  # Save
-    program.answer_file_dialog("Save pisture to :", export_file)
+    save(program, export_file)
     screenshots.expect_view("8-saved", faded)
 
     status = program.close()
     if status != 0:
         raise Failure(f"exit code {status}")
-    if not os.path.exists(export_file):
-        raise Failure(f"no file {export_file} written")
-    difference = first_difference(open(export_file, "rb").read(), views.export(offset))
-    if difference:
-        raise Failure(f"export: {difference}")
+    check_export(export_file, views, offset)
     return window_png
 
 
-def main():
+def run_in_x(run):
+    """Runs run(program, body, output folder, temporary folder) on a private X server with the
+    command line's arguments; returns what it returned, or None after a failure."""
     program_path, body_file, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
-    started = time.monotonic()
     try:
         with PrivateX(out), tempfile.TemporaryDirectory() as tmp:
             program = Program(program_path, tmp)
             try:
-                window_png = run(program, pictures.read_body(body_file), out, tmp)
+                return run(program, pictures.read_body(body_file), out, tmp)
             finally:
                 program.stop()
     except Failure as failure:
         print(f"FAIL: {failure}\nscreenshots in {out}", file=sys.stderr)
+        return None
+
+
+def main():
+    started = time.monotonic()
+    window_png = run_in_x(run)
+    if window_png is None:
         return 1
-    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {out}, the window alone "
-          f"in {window_png}")
+    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {sys.argv[3]}, the window "
+          f"alone in {window_png}")
     return 0
 
 
