@@ -83,15 +83,14 @@ class Action:
 
 def report_move(session, x, y, button=0, moved=None):
     """Moves the pointer to client (x, y), or tells the model of a move already made: a move
-    over the view reaches ImageMouseMove, and so does any move while the left button pressed on
-    it is held; a move with another button held counts only over the view's area. A move to
-    where the pointer is makes no move at all."""
+    over the view's own area reaches ImageMouseMove, and so does any move while the left button
+    pressed on it is held, but no other (over the magnifier, no event arrives). A move to where
+    the pointer is makes no move at all."""
     if moved is None:
         moved = session.move(x, y)
     if not moved:
         return
-    reported = button == 1 or (view_shows(x, y) if button == 0 else in_view(x, y))
-    if reported:
+    if button == 1 or view_shows(x, y):
         session.each(lambda s: s.mouse_move(x - VIEW[0], y - VIEW[1]))
 
 

@@ -56,6 +56,33 @@ class ArrowHold(Action):
         session.check()
 
 
+class NudgeKeys(Action):
+    """Ctrl with an arrow key steps the item as a click on the matching arrow does, with Shift
+    by ten pixels, whatever control has the focus."""
+    weight = 5
+    KEYS = {"Left": (0, -1), "Right": (0, 1), "Up": (1, 1), "Down": (1, -1)}
+
+    def choose(self, session):
+        # Without an item the keys go to the focused control, whose arrow keys differ from one
+        # desktop to the next.
+        if session.state.item is None:
+            return None
+        rng = session.rng
+        keys = []
+        for _ in range(rng.randrange(1, 4)):
+            keys.append(("ctrl+shift+" if rng.random() < 0.3 else "ctrl+") +
+                        rng.choice(list(self.KEYS)))
+        return {"keys": keys}
+
+    def perform(self, session, action):
+        for key in action["keys"]:
+            session.program.key(key)
+            axis, direction = self.KEYS[key.rsplit("+", 1)[1]]
+            steps = 10 if "shift" in key else 1
+            session.each(lambda s: s.step_offset(axis, direction, steps))
+        session.check()
+
+
 class TrackBarKeys(Action):
     weight = 5
     KEYS = ["Left", "Right", "Home", "End"]
