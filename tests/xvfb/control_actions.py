@@ -113,7 +113,8 @@ class TrackBarMouse(Action):
         rng = session.rng
         positions = [s.track_bar for s in session.states]
         if rng.random() < 0.5:
-            if max(positions) - min(positions) > 4:
+            # Where the thumb lands is known to a few positions: each possible state gives five.
+            if max(positions) - min(positions) > 4 or len(session.states) > 8:
                 return None
             return {"kind": "drag", "from": round(handle_centre(positions[0])),
                     "to": [rng.randrange(-30, 370) for _ in range(rng.randrange(1, 3))]}

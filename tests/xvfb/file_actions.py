@@ -7,6 +7,7 @@ import time
 import numpy as np
 
 import test_pictures as pictures
+from xscreen import HAND_PAUSE
 from action_base import BUTTONS, Action, Difference, point_in_view, report_move, set_focus
 
 LOAD_TITLE, SAVE_TITLE, ERROR_TITLE = "Load picture from :", "Save pisture to :", "Quillmere"
@@ -131,7 +132,7 @@ class Blend(Action):
         if "move_to" in action:
             # Qt drops a button's click when the pointer leaves in the same instant as the
             # release; no hand is that quick, and the reload takes longer.
-            time.sleep(0.02)
+            time.sleep(HAND_PAUSE)
             moved = session.move(*action["move_to"])
         if clicked:
             item = state.item

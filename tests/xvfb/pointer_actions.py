@@ -67,6 +67,9 @@ class Drag(Action):
         session.program.press(button)
         for x, y in points[1:]:
             report_move(session, x, y, button)
+            # Qt keeps only the last of several moves that wait together, as a mouse's stream
+            # of moves allows: each one here is a move the view must see.
+            session.program.wait_idle()
         # Before the release: what the pointer hovers afterwards may change what the magnifier
         # read beside the view.
         session.check()

@@ -67,7 +67,7 @@ class Session:
             outcome = change(state)
             result.extend([state] if outcome is None else outcome)
         self.states = sm.distinct(result)
-        if len(self.states) > 200:
+        if len(self.states) > 400:
             raise Failure(f"the tester follows {len(self.states)} possible states")
 
     @property

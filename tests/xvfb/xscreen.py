@@ -13,6 +13,7 @@ import ctypes
 import os
 import struct
 import sys
+import time
 import zlib
 
 import numpy as np
@@ -84,6 +85,9 @@ _XTestFakeButtonEvent = _declare(_xtst, "XTestFakeButtonEvent", ctypes.c_int, _D
                                  ctypes.c_uint, ctypes.c_int, ctypes.c_ulong)
 _XTestFakeKeyEvent = _declare(_xtst, "XTestFakeKeyEvent", ctypes.c_int, _Display, ctypes.c_uint,
                               ctypes.c_int, ctypes.c_ulong)
+
+# Seconds between two mouse events that no hand makes in the same instant.
+HAND_PAUSE = 0.02
 
 # Key names as xdotool spells the modifiers.
 _MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
@@ -216,8 +220,12 @@ class XScreen:
         self.sync()
 
     def click(self, number=1, times=1):
+        """Clicks at a hand's quickest pace: Qt may lose a press or a release that comes in the
+        same instant as the event before it."""
         for _ in range(times):
+            time.sleep(HAND_PAUSE)
             self.button(number, True)
+            time.sleep(HAND_PAUSE / 2)
             self.button(number, False)
 
     def _keycode(self, name):

@@ -8,7 +8,7 @@ import signal
 import subprocess
 import time
 
-from xscreen import XScreen
+from xscreen import HAND_PAUSE, XScreen
 
 SCREEN_SIZE = (1024, 768)
 CAPTION = "Quillmere 1.5.0"
@@ -162,6 +162,7 @@ class Program:
         self.pointer = (x, y)
 
     def press(self, button=1):
+        time.sleep(HAND_PAUSE)  # after the move that brought the pointer here
         self.screen.button(button, True)
 
     def release(self, button=1):
