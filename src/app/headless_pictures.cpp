@@ -1,6 +1,7 @@
 #include "app/headless_pictures.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 
 #include "files/picture_decoders.h"
 #include "toolkit/window_font.h"
@@ -23,6 +24,13 @@ HeadlessPictures::~HeadlessPictures() = default;
 
 void HeadlessPictures::StartQt() {
     if (QCoreApplication::instance() != nullptr) return;
+    // Qt's own remarks (a missing runtime folder, say) are not the command's to print: its
+    // failures reach the user as their messages. Only Qt's errors go through.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        }
+    });
     application_ = std::make_unique<QGuiApplication>(argc_, argv_);
     QGuiApplication::setFont(WindowFont());
 }

@@ -171,9 +171,9 @@ class Shot:
 class Session:
     """The program in its window, driven through xdotool."""
 
-    def __init__(self, program, screen):
+    def __init__(self, program, screen, *arguments):
         self.screen = screen
-        self.app = subprocess.Popen([program])
+        self.app = subprocess.Popen([program, *arguments])
         self.window = None
         self.left = self.top = 0
 
@@ -381,8 +381,9 @@ def run(program, body_file, out, tmp):
     return window_png
 
 
-def start_x(out):
-    """A private X server with a window manager; returns both processes."""
+def start_x(out, openbox_config=None):
+    """A private X server with a window manager (openbox, with its default configuration unless
+    given one); returns both processes."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
@@ -394,7 +395,9 @@ def start_x(out):
         raise Failure("Xvfb did not start")
     os.environ["DISPLAY"] = ":" + display
     os.environ["QT_QPA_PLATFORM"] = "xcb"
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    config = ["--config-file", openbox_config] if openbox_config else []
+    wm = subprocess.Popen(["openbox", *config], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
