@@ -58,8 +58,8 @@ class Progress {
 int RunExport(const ExportRequest& request, std::ostream& errors) {
     try {
         const HeadlessPictures pictures;
-        ExportItemFile(request.Item, request.OffsetX, request.OffsetY, request.Output,
-                       pictures.Decoders());
+        ItemExporter(pictures.Decoders())
+            .Export(request.Item, request.OffsetX, request.OffsetY, request.Output);
         return 0;
     } catch (...) {
         errors << CurrentFailure() << '\n';
@@ -77,6 +77,7 @@ int RunExportList(const std::string& listFile, std::ostream& errors, bool showPr
         return 1;
     }
     const HeadlessPictures pictures;
+    ItemExporter exporter(pictures.Decoders());
     Progress progress(errors, showProgress, lines.size());
     int status = 0;
     for (const ExportListLine& line : lines) {
@@ -85,8 +86,7 @@ int RunExportList(const std::string& listFile, std::ostream& errors, bool showPr
         try {
             const ExportRequest& request = line.Request;
             if (!failure) {
-                ExportItemFile(request.Item, request.OffsetX, request.OffsetY, request.Output,
-                               pictures.Decoders());
+                exporter.Export(request.Item, request.OffsetX, request.OffsetY, request.Output);
             }
         } catch (...) {
             failure = CurrentFailure();
