@@ -4,10 +4,10 @@ and a TIFF image; smaller and larger than the body; with and without alpha) and 
 partly and wholly outside the exported area), the file that `quillmere --export` writes equals,
 byte for byte, the one that Save writes in the window after the same load and arrow presses.
 
-The window is driven as a user drives it: started with the item as its argument, the arrows
-clicked, Save clicked and its dialog answered by typing. About 35 s.
+The window is driven as a user drives it: started with the item as its argument, moved with
+Ctrl and Shift and the arrow keys, Save clicked and its dialog answered by typing. About 30 s.
 
-Usage: export_differential_test.py <program> <output folder>
+Usage: export_differential_test.py <program> <man.body> <output folder>
 """
 
 import os
@@ -15,18 +15,13 @@ import random
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_session_test import Failure, Session, first_difference, start_x
+from e2e_session_test import Failure, Session, first_difference, run_in_x
 
 SEED = int(os.environ.get("QUILLMERE_DIFFERENTIAL_SEED", "13"))
 BODY_W, BODY_H = 260, 237
 LIMIT = 300
-# Client pixels of the arrows' halves and of Save.
-RIGHT, LEFT = (416 + 18, 363 + 10), (416 + 6, 363 + 10)
-UP, DOWN = (440 + 8, 363 + 5), (440 + 8, 363 + 16)
-SAVE = (365 + 22, 390 + 12)
 
 
 def colour(rng):
@@ -127,8 +122,8 @@ ITEMS = [
 
 def offsets(rng, width, height):
     """Inside the exported area, partly outside it, and wholly outside, each within the arrows'
-    range and, to keep the clicks few, near the origin where the item's size allows it; Y as the
-    label shows it."""
+    range and, to keep the key presses few, near the origin where the item's size allows it; Y as
+    the label shows it."""
     def inside(size, area):
         return rng.randint(0, min(40, max(0, area - size)))
 
@@ -150,30 +145,20 @@ def offsets(rng, width, height):
 class Window(Session):
     def __init__(self, program, item):
         super().__init__(program, None, item)
-        self.arrows = [0, 0]  # the arrow controls' own values
-
-    def press(self, point, times):
-        if times:
-            self.move(*point)
-            # Each a click of its own, well within an arrow's auto-repeat delay.
-            self.xdo("click", "--repeat", times, "--delay", 3, 1)
+        self.offset = (0, 0)
 
     def move_item(self, x, y):
-        """Arrow presses from where the arrows stand to the offset (x, y) as the labels show it:
-        the upper arrow raises UpY's value, which is minus Y."""
-        dx, dy = x - self.arrows[0], -y - self.arrows[1]
-        self.press(RIGHT if dx > 0 else LEFT, abs(dx))
-        self.press(UP if dy > 0 else DOWN, abs(dy))
-        self.arrows = [x, -y]
-
-    def save(self, path):
-        self.click(*SAVE)
-        self.dialog("Save pisture to :", path, replace=True)
-        deadline = time.monotonic() + 20
-        while not os.path.exists(path):  # written beside and renamed: whole once there
-            if time.monotonic() > deadline:
-                raise Failure(f"Save wrote no {path}")
-            time.sleep(0.05)
+        """Key presses from where the item stands to the offset (x, y), as the labels show it:
+        Ctrl with an arrow moves it by one pixel, as a click on that arrow does; with Shift as
+        well, by ten."""
+        for delta, forward, backward in ((x - self.offset[0], "Right", "Left"),
+                                         (y - self.offset[1], "Down", "Up")):
+            key = forward if delta > 0 else backward
+            tens, ones = divmod(abs(delta), 10)
+            for modifiers, repeat in (("ctrl+shift+", tens), ("ctrl+", ones)):
+                if repeat:
+                    self.xdo("key", "--delay", 5, "--repeat", repeat, modifiers + key)
+        self.offset = (x, y)
 
 
 def export_without_window(program, item, x, y, path):
@@ -184,7 +169,8 @@ def export_without_window(program, item, x, y, path):
         raise Failure(f"--export {item} {x},{y}: status {result.returncode}, {result.stderr!r}")
 
 
-def run(program, tmp):
+def run(program, _body_file, _out, tmp):
+    os.environ.setdefault("XDG_RUNTIME_DIR", tmp)  # private to this user, as Qt wants it
     rng = random.Random(SEED)
     compared = 0
     for name, extension, width, height, make in ITEMS:
@@ -209,33 +195,18 @@ def run(program, tmp):
                     raise Failure(f"{name} at ({x}, {y}): the command's {difference} "
                                   "in the window's file")
                 compared += 1
-            status = window.close()
-            if status != 0:
-                raise Failure(f"{name}: exit code {status}")
+            window.close()
         finally:
-            if window.app.poll() is None:
-                window.app.kill()
-                window.app.wait()
+            window.kill()
     return compared
 
 
 def main():
-    program, out = sys.argv[1:3]
-    os.makedirs(out, exist_ok=True)
     started = time.monotonic()
-    server, wm = start_x(out, os.path.join(os.path.dirname(__file__), "openbox-rc.xml"))
-    try:
-        with tempfile.TemporaryDirectory() as tmp:
-            os.environ.setdefault("XDG_RUNTIME_DIR", tmp)
-            compared = run(program, tmp)
-    except Failure as failure:
-        print(f"FAIL (seed {SEED}): {failure}", file=sys.stderr)
+    compared = run_in_x(run)
+    if compared is None:
+        print(f"(seed {SEED})", file=sys.stderr)
         return 1
-    finally:
-        wm.terminate()
-        server.terminate()
-        wm.wait()
-        server.wait()
     print(f"PASS: {compared} files equal (seed {SEED}) in {time.monotonic() - started:.1f} s")
     return 0
 
