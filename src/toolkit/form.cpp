@@ -29,15 +29,18 @@ class TForm::Window : public QWidget {
     bool event(QEvent* event) override;
 
   private:
-    // The one local file a drag carries, if the form takes dropped files.
-    std::optional<std::string> DroppedFile(const QMimeData* data) const;
+    // The one local file a drag carries, if the form takes dropped files and the drag lets it
+    // be copied.
+    std::optional<std::string> DroppedFile(const QDropEvent& event) const;
     void AcceptFile(QDropEvent& event) const;
 
     TForm& form_;
 };
 
-std::optional<std::string> TForm::Window::DroppedFile(const QMimeData* data) const {
+std::optional<std::string> TForm::Window::DroppedFile(const QDropEvent& event) const {
+    const QMimeData* data = event.mimeData();
     if (!form_.OnDropFile || data == nullptr || !data->hasUrls()) return std::nullopt;
+    if (!(event.possibleActions() & Qt::CopyAction)) return std::nullopt;
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
     // The name's bytes as the file system holds them.
@@ -45,20 +48,20 @@ std::optional<std::string> TForm::Window::DroppedFile(const QMimeData* data) con
 }
 
 void TForm::Window::AcceptFile(QDropEvent& event) const {
-    if (DroppedFile(event.mimeData())) {
-        event.acceptProposedAction();
+    if (DroppedFile(event)) {
+        // Taken as a copy whatever the drag proposes: a move would have the file manager
+        // delete the user's file once it is dropped.
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
     } else {
         event.ignore();
     }
 }
 
 void TForm::Window::dropEvent(QDropEvent* event) {
-    const std::optional<std::string> file = DroppedFile(event->mimeData());
-    if (!file) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+    const std::optional<std::string> file = DroppedFile(*event);
+    AcceptFile(*event);
+    if (!file) return;
     // Handled once the drop has completed: an error box shown inside it would keep the program
     // the file came from waiting for the drop's end until the box is closed.
     QMetaObject::invokeMethod(

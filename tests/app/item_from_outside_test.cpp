@@ -16,23 +16,26 @@ namespace {
 
 class FromOutsideTest : public ItemTest {
   protected:
-    // A drag carrying data over the view, let go there: true when the window accepted it.
-    bool Drop(QMimeData& data) {
+    // A drag carrying data over the view, let go there: true when the window accepted it, as
+    // a copy.
+    bool Drop(QMimeData& data, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
         QWindow* window = Window();
         const QPoint at = InWindow({120, 100});
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &enter);
         const bool accepted = enter.isAccepted();
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
         Application->ProcessMessages();
+        if (drop.isAccepted()) EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
         return accepted && drop.isAccepted();
     }
 
-    bool DropUrls(const QList<QUrl>& urls) {
+    bool DropUrls(const QList<QUrl>& urls,
+                  Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
         QMimeData data;
         data.setUrls(urls);
-        return Drop(data);
+        return Drop(data, actions);
     }
 
     static QUrl Local(const std::string& fileName) {
@@ -101,16 +104,19 @@ TEST_F(FromOutsideTest, DropsOfAnythingButOneLocalFileAreRefused) {
         const char* name;
         QMimeData* data;
         QList<QUrl> urls;
+        Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     } cases[] = {
         {"two files", nullptr, {Local(first), Local(second)}},
         {"a remote address", nullptr, {QUrl("https://example.org/item.bmp")}},
         {"no files", nullptr, {}},
         {"text", &text, {}},
         {"nothing", &none, {}},
+        // Only a move offered: taking it would have the file manager delete the file.
+        {"a move", nullptr, {Local(first)}, Qt::MoveAction},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(c.data ? Drop(*c.data) : DropUrls(c.urls));
+        EXPECT_FALSE(c.data ? Drop(*c.data, c.actions) : DropUrls(c.urls, c.actions));
         EXPECT_FALSE(form->ItemLoaded);
         EXPECT_EQ(form->oPicture->FileName(), "");
     }
