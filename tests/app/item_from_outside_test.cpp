@@ -27,7 +27,9 @@ class FromOutsideTest : public ItemTest {
         QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
         Application->ProcessMessages();
-        if (drop.isAccepted()) EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        if (drop.isAccepted()) {
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        }
         return accepted && drop.isAccepted();
     }
 
