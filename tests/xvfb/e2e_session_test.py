@@ -157,9 +157,10 @@ def click(program, x, y, times=1):
 
 
 def save(program, path):
-    """Exports through Save and its dialog."""
+    """Exports through Save and its dialog; returns once the file is written."""
     click(program, 365 + 22, 390 + 12)
     program.answer_file_dialog("Save pisture to :", path)
+    program.wait_idle()
 
 
 def check_export(path, views, offset):
@@ -171,7 +172,15 @@ def check_export(path, views, offset):
         raise Failure(f"export: {difference}")
 
 
-def run(program, body, out, tmp):
+def run(program_path, body, out, tmp):
+    program = Program(program_path, tmp)
+    try:
+        return run_session(program, body, out, tmp)
+    finally:
+        program.stop()
+
+
+def run_session(program, body, out, tmp):
     item = pictures.write_bmp24(os.path.join(tmp, "item.bmp"), item_rgb())
     views = Views(body, item)
     export_file = os.path.join(tmp, "fitted", "out.bmp")
@@ -227,16 +236,13 @@ def run(program, body, out, tmp):
 
 def run_in_x(run):
     """Runs run(program, body, output folder, temporary folder) on a private X server with the
-    command line's arguments; returns what it returned, or None after a failure."""
+    command line's arguments: the program's path, the body file and the output folder; returns
+    what it returned, or None after a failure."""
     program_path, body_file, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
     try:
         with PrivateX(out), tempfile.TemporaryDirectory() as tmp:
-            program = Program(program_path, tmp)
-            try:
-                return run(program, pictures.read_body(body_file), out, tmp)
-            finally:
-                program.stop()
+            return run(program_path, pictures.read_body(body_file), out, tmp)
     except Failure as failure:
         print(f"FAIL: {failure}\nscreenshots in {out}", file=sys.stderr)
         return None

@@ -15,7 +15,7 @@ import test_pictures as pictures
 import view_model as vm
 from e2e_session_test import (VIEW, Screenshots, Views, check_export, click, item_rgb, run_in_x,
                               save, view_difference)
-from xsession import Failure
+from xsession import Failure, Program
 
 RED = (255, 0, 0)
 OFFSET = (5, 10)
@@ -58,7 +58,15 @@ def labels_difference(shot, expected):
     return None if (labels(shot) == expected).all() else "the labels read otherwise"
 
 
-def run(program, body, out, tmp):
+def run(program_path, body, out, tmp):
+    program = Program(program_path, tmp)
+    try:
+        return run_session(program, body, out, tmp)
+    finally:
+        program.stop()
+
+
+def run_session(program, body, out, tmp):
     item_file = os.path.join(tmp, "item.bmp")
     export_file = os.path.join(tmp, "out.bmp")
     views = Views(body, pictures.write_bmp24(item_file, item_rgb()))

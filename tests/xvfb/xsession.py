@@ -65,13 +65,14 @@ class PrivateX:
 class Program:
     """The program started on the current display, its window and the user's input."""
 
-    def __init__(self, path, runtime_folder):
+    def __init__(self, path, runtime_folder, *arguments):
         self.screen = XScreen()
         # The pointer starts outside where the window will be, so that no move reaches it.
         self.screen.move(0, 0)
         self.pointer = None
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime_folder)
-        self.process = subprocess.Popen([path], env=env, preexec_fn=_end_with_parent)
+        self.process = subprocess.Popen([path, *arguments], env=env,
+                                        preexec_fn=_end_with_parent)
         self.window = None
         self.left = self.top = 0
 
