@@ -1,6 +1,8 @@
 """Actions on the controls beside the view: the arrows, the two track bars, the body, the
 colour list, and the keys that move the focus."""
 
+import time
+
 import view_model as vm
 from action_base import (ARROWS, LIST_BOTTOM, LIST_PITCH, LIST_SWATCH_X, LIST_TEXT_X, LIST_TOP,
                          RADIOS, TRACK_BAR_Y, Action, handle_centre, set_focus)
@@ -40,7 +42,7 @@ class ArrowHold(Action):
         axis, direction, seconds = action["axis"], action["direction"], action["seconds"]
         session.program.move(*ARROWS[(axis, direction)])
         session.program.press()
-        session.program.wait_idle(seconds, quiet=seconds)
+        time.sleep(seconds)
         session.program.release()
         session.note_left_press()
         most = 3 + int(seconds * 60)

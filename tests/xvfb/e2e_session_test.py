@@ -227,9 +227,7 @@ def run_session(program, body, out, tmp):
     save(program, export_file)
     screenshots.expect_view("8-saved", faded)
 
-    status = program.close()
-    if status != 0:
-        raise Failure(f"exit code {status}")
+    program.close()
     check_export(export_file, views, offset)
     return window_png
 
@@ -248,15 +246,17 @@ def run_in_x(run):
         return None
 
 
-def main():
+def run_test(run, summary=lambda result: ""):
+    """The exit status of a test that runs run in X (see run_in_x); passing, it prints its time
+    and summary(what run returned)."""
     started = time.monotonic()
-    window_png = run_in_x(run)
-    if window_png is None:
+    result = run_in_x(run)
+    if result is None:
         return 1
-    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {sys.argv[3]}, the window "
-          f"alone in {window_png}")
+    print(f"PASS in {time.monotonic() - started:.1f} s{summary(result)}")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(run, lambda window_png: f"; screenshots in {sys.argv[3]}, the window alone "
+                      f"in {window_png}"))

@@ -13,9 +13,9 @@ import time
 
 import test_pictures as pictures
 import view_model as vm
-from e2e_session_test import (VIEW, Screenshots, Views, check_export, click, item_rgb, run_in_x,
+from e2e_session_test import (VIEW, Screenshots, Views, check_export, click, item_rgb, run_test,
                               save, view_difference)
-from xsession import Failure, Program
+from xsession import Program
 
 RED = (255, 0, 0)
 OFFSET = (5, 10)
@@ -108,20 +108,10 @@ def run_session(program, body, out, tmp):
     screen.key_event("Left", False)
     screen.key_event("ctrl", False)
     screenshots.wait_for("nudge-6-held", lambda shot: held_difference(views, shot))
-    status = program.close()
-    if status != 0:
-        raise Failure(f"exit code {status}")
+    program.close()
     check_export(export_file, views, OFFSET)
     return True
 
 
-def main():
-    started = time.monotonic()
-    if run_in_x(run) is None:
-        return 1
-    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {sys.argv[3]}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(run, lambda _: f"; screenshots in {sys.argv[3]}"))

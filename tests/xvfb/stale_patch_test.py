@@ -7,57 +7,45 @@ view's left edge. Afterwards the screen must show the composition (the view all 
 magnifier must show it enlarged, and the view must still show it after the window has been
 minimised and restored.
 
-Usage: stale_patch_test.py PROGRAM BODIES_FOLDER OUTPUT_FOLDER
+Usage: stale_patch_test.py <program> <man.body> <output folder for the screenshots>
 """
 
 import os
 import random
 import sys
-import tempfile
-import time
 
 import numpy as np
 
 import test_pictures as pictures
-from random_session import BODY_FILES, Session
-from xsession import Failure, PrivateX, Program
+from e2e_session_test import run_test
+from random_session import Session
+from xsession import Program
 
 SIDE = 5000
 POINTER = (8 + 5, 8 + 150)  # view (5, 150) in client pixels
 
 
-def main():
-    program_path, bodies_folder, out = sys.argv[1:4]
-    os.makedirs(out, exist_ok=True)
-    bodies = [pictures.read_body(os.path.join(bodies_folder, name)) for name in BODY_FILES]
-    started = time.monotonic()
+def run(program_path, body, out, tmp):
+    item = os.path.join(tmp, "white.bmp")
+    pixels = pictures.write_bmp24(item, np.full((SIDE, SIDE, 3), 255, np.uint8))
+    program = Program(program_path, tmp)
+    # The session never leaves the first body, the only one its model needs.
+    session = Session(program, [body] * 4, tmp, out, random.Random(0))
+    session.files[os.path.realpath(item)] = pixels
     try:
-        with PrivateX(out), tempfile.TemporaryDirectory(prefix="q") as folder:
-            item = os.path.join(folder, "white.bmp")
-            pixels = pictures.write_bmp24(item, np.full((SIDE, SIDE, 3), 255, np.uint8))
-            program = Program(program_path, folder)
-            session = Session(program, bodies, folder, out, random.Random(0))
-            session.files[os.path.realpath(item)] = pixels
-            try:
-                session.start()
-                session.perform({"do": "load", "trigger": "click", "kind": "again", "seed": 0,
-                                 "name": "white", "path": item})
-                session.perform({"do": "blend", "trigger": "click", "move_to": POINTER})
-                program.screen.minimise(program.window)
-                program.wait_idle()
-                program.screen.restore(program.window)
-                session.check(magnifier=False)
-                status = program.close()
-                if status != 0:
-                    raise Failure(f"exit code {status}")
-            finally:
-                program.stop()
-    except Failure as failure:
-        print(f"FAIL: {failure}; screenshots in {out}", file=sys.stderr)
-        return 1
-    print(f"PASS in {time.monotonic() - started:.1f} s")
-    return 0
+        session.start()
+        session.perform({"do": "load", "trigger": "click", "kind": "again", "seed": 0,
+                         "name": "white", "path": item})
+        session.perform({"do": "blend", "trigger": "click", "move_to": POINTER})
+        program.screen.minimise(program.window)
+        program.wait_idle()
+        program.screen.restore(program.window)
+        session.check(magnifier=False)
+        program.close()
+    finally:
+        program.stop()
+    return True
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(run))

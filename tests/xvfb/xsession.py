@@ -181,12 +181,14 @@ class Program:
         self.screen.type(text)
 
     def close(self, timeout=10):
-        """Alt+F4, as a user closes the window; returns the exit code."""
+        """Alt+F4, as a user closes the window: the program must end at once, and cleanly."""
         self.key("alt+F4")
         try:
-            return self.process.wait(timeout)
+            status = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"still running {timeout} s after Alt+F4") from None
+        if status != 0:
+            raise Failure(f"exit code {status} after Alt+F4")
 
     def answer_file_dialog(self, title, path, timeout=20):
         """Types a full path into the file dialog's name field and accepts it; an empty path
