@@ -7,10 +7,10 @@ import time
 import numpy as np
 
 import test_pictures as pictures
-from xscreen import HAND_PAUSE
 from action_base import BUTTONS, Action, Difference, point_in_view, report_move, set_focus
 
 LOAD_TITLE, SAVE_TITLE, ERROR_TITLE = "Load picture from :", "Save pisture to :", "Quillmere"
+MOVE_AFTER_CLICK = 0.05  # seconds
 
 
 def trigger_button(session, action, button):
@@ -130,9 +130,10 @@ class Blend(Action):
         state = session.state
         clicked = trigger_button(session, action, "btnBlend")
         if "move_to" in action:
-            # Qt drops a button's click when the pointer leaves in the same instant as the
-            # release; no hand is that quick, and the reload takes longer.
-            time.sleep(HAND_PAUSE)
+            if action["trigger"] == "click":
+                # Qt may drop a button's click when the pointer leaves too soon after the
+                # release (a motion taken before the release); no hand is that quick.
+                time.sleep(MOVE_AFTER_CLICK)
             moved = session.move(*action["move_to"])
         if clicked:
             item = state.item

@@ -36,7 +36,11 @@ def run(program_path, body, out, tmp):
         session.start()
         session.perform({"do": "load", "trigger": "click", "kind": "again", "seed": 0,
                          "name": "white", "path": item})
-        session.perform({"do": "blend", "trigger": "click", "move_to": POINTER})
+        # Space on the focused button clicks it with no pointer in play, so that the move
+        # follows at once and arrives while the handler runs.
+        for _ in range(5):  # btnLoad, then btnSave, TrackBar, "Man", ZoomBar, btnBlend
+            session.perform({"do": "keys", "key": "Tab"})
+        session.perform({"do": "blend", "trigger": "space", "move_to": POINTER})
         program.screen.minimise(program.window)
         program.wait_idle()
         program.screen.restore(program.window)
