@@ -41,7 +41,6 @@ class Session:
     def __init__(self, program, bodies, folder, out, rng, skip=(), verbose=False):
         self.program = program
         self.verbose = verbose
-        self.loose_beside_view = "beside-view" in skip
         self.states = [sm.State(bodies)]
         self.folder = folder  # where the session's files live
         self.out = out
@@ -97,13 +96,12 @@ class Session:
     # Comparing the screen with the model.
 
     def expected_magnifier(self, state, shot):
-        """The magnifier's picture, and where it may show anything (None: nowhere). A refresh
-        enlarges what the screen shows around the cursor, the window's colour beyond its client
-        area; the window beside the view is left uncompared when told so."""
+        """The magnifier's picture: after a refresh, what the screen shows around the cursor
+        enlarged, the window's colour beyond its client area."""
         if not state.magnifier_due:
             if state.magnifier is None:
-                return vm.blank_magnifier(self.window_colour), None
-            return state.magnifier, None
+                return vm.blank_magnifier(self.window_colour)
+            return state.magnifier
         left, top, side = vm.source_rect(state.cursor, state.zoom)
         left, top = left + VIEW_ORIGIN[0], top + VIEW_ORIGIN[1]
         square = np.empty((side, side, 3), np.uint8)
@@ -111,18 +109,9 @@ class Session:
         height, width = shot.shape[:2]
         x0, y0 = max(left, 0), max(top, 0)
         x1, y1 = min(left + side, width), min(top + side, height)
-        loose = None
         if x0 < x1 and y0 < y1:
             square[y0 - top:y1 - top, x0 - left:x1 - left] = shot[y0:y1, x0:x1]
-            if self.loose_beside_view:
-                beside = np.zeros((side, side), bool)
-                beside[y0 - top:y1 - top, x0 - left:x1 - left] = True
-                view_left, view_top = VIEW_ORIGIN[0] - left, VIEW_ORIGIN[1] - top
-                beside[max(view_top, 0):max(view_top + vm.VIEW_HEIGHT, 0),
-                       max(view_left, 0):max(view_left + vm.VIEW_WIDTH, 0)] = False
-                loose = vm.enlarged(beside).copy()
-                loose[[0, -1], :] = loose[:, [0, -1]] = False  # the frame
-        return vm.magnified(square), loose
+        return vm.magnified(square)
 
     @staticmethod
     def describe(what, differ, actual, expected, origin=(0, 0)):
@@ -132,11 +121,6 @@ class Session:
                 f"{ys.min() + origin[1]})-({xs.max() + origin[0]}, {ys.max() + origin[1]}); "
                 f"({x + origin[0]}, {y + origin[1]}) shows {tuple(actual[y, x].tolist())}, "
                 f"expected {tuple(expected[y, x].tolist())}")
-
-    @staticmethod
-    def magnifier_on(shot):
-        mx, my = MAGNIFIER_ORIGIN
-        return shot[my:my + vm.MAGNIFIER_SIDE, mx:mx + vm.MAGNIFIER_SIDE]
 
     def difference(self, state, shot, views, magnifier=True):
         """What differs between the screen and the state (its view, and its magnifier unless
@@ -151,11 +135,10 @@ class Session:
             return self.describe("view", differ, actual, expected)
         if not magnifier:
             return None
-        actual = self.magnifier_on(shot)
-        expected, loose = self.expected_magnifier(state, shot)
+        mx, my = MAGNIFIER_ORIGIN
+        actual = shot[my:my + vm.MAGNIFIER_SIDE, mx:mx + vm.MAGNIFIER_SIDE]
+        expected = self.expected_magnifier(state, shot)
         differ = (actual != expected).any(axis=2)
-        if loose is not None:
-            differ &= ~loose
         if differ.any():
             return self.describe("magnifier", differ, actual, expected)
         return None
@@ -177,11 +160,7 @@ class Session:
                     [id(s) for s in matching] == [id(s) for s in confirmed]:
                 for state in matching:
                     if state.magnifier_due:
-                        picture, loose = self.expected_magnifier(state, shot)
-                        if loose is not None:
-                            picture = np.where(loose[:, :, None], self.magnifier_on(shot),
-                                               picture)
-                        state.magnifier = picture
+                        state.magnifier = self.expected_magnifier(state, shot)
                         state.magnifier_due = False
                 self.states = matching
                 return shot
@@ -195,7 +174,7 @@ class Session:
         state = self.states[0]
         write_png(os.path.join(self.out, "expected-view.png"), views[id(state)])
         write_png(os.path.join(self.out, "expected-magnifier.png"),
-                  self.expected_magnifier(state, shot)[0])
+                  self.expected_magnifier(state, shot))
         if others:
             raise Difference(f"windows open beside the main window: {others}")
         raise Difference("; ".join(sorted({self.difference(s, shot, views, magnifier)
@@ -273,9 +252,8 @@ def main():
     parser.add_argument("--actions", type=int, default=200)
     parser.add_argument("--sessions", type=int, default=1)
     parser.add_argument("--max-seconds", type=float, default=float("inf"))
-    parser.add_argument("--skip", default="", help="kinds of action, and the words of their "
-                        "details, left out; beside-view leaves the magnifier's copy of the "
-                        "window beside the view uncompared")
+    parser.add_argument("--skip", default="",
+                        help="kinds of action, and the words of their details, left out")
     parser.add_argument("--replay", help="a list of actions written by a failed run")
     parser.add_argument("--verbose", action="store_true", help="print each action as it is done")
     args = parser.parse_args()

@@ -103,18 +103,14 @@ def source_rect(cursor, zoom_position):
     return cursor[0] - r, cursor[1] - r, 2 * r
 
 
-def enlarged(square):
-    """A square of source pixels enlarged to 100 x 100 by pixel replication: column i of the
-    square fills the columns whose floor(column x side / 100) is i, and so for rows (one even
-    spread of the larger blocks, the one this program uses)."""
+def magnified(square):
+    """The magnifier's 100 x 100 picture: the square of source pixels enlarged by pixel
+    replication (column i of the square fills the columns whose floor(column x side / 100) is
+    i, and so for rows: one even spread of the larger blocks, the one this program uses),
+    inside a one-pixel grey frame."""
     side = square.shape[0]
     indexes = np.arange(MAGNIFIER_SIDE) * side // MAGNIFIER_SIDE
-    return square[indexes][:, indexes]
-
-
-def magnified(square):
-    """The magnifier's picture: the square enlarged, inside a one-pixel grey frame."""
-    picture = enlarged(square).copy()
+    picture = square[indexes][:, indexes]
     picture[[0, -1], :] = FRAME_GREY
     picture[:, [0, -1]] = FRAME_GREY
     return picture
