@@ -19,7 +19,9 @@ class ArrowPress(Action):
     def perform(self, session, action):
         axis, direction, times = action["axis"], action["direction"], action["times"]
         session.program.move(*ARROWS[(axis, direction)])
-        session.program.screen.click(1, times)
+        for _ in range(times):  # each once the program has taken the one before
+            session.program.screen.click()
+            session.program.wait_idle()
         session.note_left_press()
         if session.state.item is not None:
             for _ in range(times):

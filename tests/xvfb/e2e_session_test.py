@@ -148,12 +148,12 @@ class Screenshots:
 
 
 def click(program, x, y, times=1):
+    """Clicks, each once the program has taken the one before; an arrow counts each press of a
+    double click, so quick presses are fine there."""
     program.move(x, y)
     for _ in range(times):
         program.screen.click()
-        # Well within an arrow's 300 ms auto-repeat delay; an arrow counts each press of a
-        # double click, so quick presses are fine there.
-        time.sleep(0.05)
+        program.wait_idle()
 
 
 def save(program, path):

@@ -53,17 +53,18 @@ class Load(Action):
         if kind == "again":
             if state.item_file is None:
                 return None
-            action["path"] = state.item_file
+            action["path"] = os.path.relpath(state.item_file, session.folder)
         if kind == "export":
-            action["path"] = rng.choice(session.exports)
+            action["path"] = os.path.relpath(rng.choice(session.exports), session.folder)
         return action
 
     def write(self, session, action):
         """Writes the file the action loads; returns its path and the pixels it must give, or
         None if it must fail to load."""
         kind, rng = action["kind"], np.random.default_rng(action["seed"])
-        if "path" in action:
-            return action["path"], session.files.get(os.path.realpath(action["path"]))
+        if "path" in action:  # relative to the session's folder, so that a replay finds it
+            path = session.path(action["path"])
+            return path, session.files.get(os.path.realpath(path))
         if kind in pictures.FAILING_KINDS:
             path = session.path(action["name"] + pictures.FAILING_KINDS[kind])
             pictures.write_failing_file(path, kind, rng)

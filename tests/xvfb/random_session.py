@@ -14,6 +14,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import sys
 import tempfile
 import time
@@ -35,6 +36,11 @@ UNDER_MAGNIFIER = (350, 192, 100)
 BODY_FILES = ["man.body", "woman.body", "elf-man.body", "elf-woman.body"]
 
 
+def magnifier_on(shot):
+    mx, my = MAGNIFIER_ORIGIN
+    return shot[my:my + vm.MAGNIFIER_SIDE, mx:mx + vm.MAGNIFIER_SIDE]
+
+
 class Session:
     """One run of the program: the actions done so far and the states the window may be in."""
 
@@ -48,6 +54,7 @@ class Session:
         self.skip = set(skip)
         self.files = {}  # full path: the item pixels reading it gives, or None if it fails
         self.window_colour = None
+        self.before = None  # the screen as the last check saw it
         self.last_left_press = -1.0
         self.actions = []
         self.exports = []  # the files written by exports, which a load may read back
@@ -95,9 +102,12 @@ class Session:
 
     # Comparing the screen with the model.
 
-    def expected_magnifier(self, state, shot):
-        """The magnifier's picture: after a refresh, what the screen shows around the cursor
-        enlarged, the window's colour beyond its client area."""
+    def expected_magnifier(self, state, shot, beside=None):
+        """The magnifier's picture: after a refresh, the view as the screen shows it now and the
+        window beside it as the screen showed it then (beside: now, or before the action, since
+        a control beside the view may repaint after the refresh within the same action, as a
+        hovered one does when the pointer leaves it for the view) around the cursor, the
+        window's colour beyond its client area, enlarged."""
         if not state.magnifier_due:
             if state.magnifier is None:
                 return vm.blank_magnifier(self.window_colour)
@@ -106,11 +116,14 @@ class Session:
         left, top = left + VIEW_ORIGIN[0], top + VIEW_ORIGIN[1]
         square = np.empty((side, side, 3), np.uint8)
         square[:] = self.window_colour
-        height, width = shot.shape[:2]
-        x0, y0 = max(left, 0), max(top, 0)
-        x1, y1 = min(left + side, width), min(top + side, height)
-        if x0 < x1 and y0 < y1:
-            square[y0 - top:y1 - top, x0 - left:x1 - left] = shot[y0:y1, x0:x1]
+        for source, (x0, y0, x1, y1) in (
+                (shot if beside is None else beside, (0, 0, shot.shape[1], shot.shape[0])),
+                (shot, (VIEW_ORIGIN[0], VIEW_ORIGIN[1], VIEW_ORIGIN[0] + vm.VIEW_WIDTH,
+                        VIEW_ORIGIN[1] + vm.VIEW_HEIGHT))):
+            x0, y0 = max(left, x0), max(top, y0)
+            x1, y1 = min(left + side, x1), min(top + side, y1)
+            if x0 < x1 and y0 < y1:
+                square[y0 - top:y1 - top, x0 - left:x1 - left] = source[y0:y1, x0:x1]
         return vm.magnified(square)
 
     @staticmethod
@@ -135,10 +148,12 @@ class Session:
             return self.describe("view", differ, actual, expected)
         if not magnifier:
             return None
-        mx, my = MAGNIFIER_ORIGIN
-        actual = shot[my:my + vm.MAGNIFIER_SIDE, mx:mx + vm.MAGNIFIER_SIDE]
+        actual = magnifier_on(shot)
         expected = self.expected_magnifier(state, shot)
         differ = (actual != expected).any(axis=2)
+        if state.magnifier_due and self.before is not None:
+            earlier = self.expected_magnifier(state, shot, self.before)
+            differ &= (actual != earlier).any(axis=2)
         if differ.any():
             return self.describe("magnifier", differ, actual, expected)
         return None
@@ -160,9 +175,10 @@ class Session:
                     [id(s) for s in matching] == [id(s) for s in confirmed]:
                 for state in matching:
                     if state.magnifier_due:
-                        state.magnifier = self.expected_magnifier(state, shot)
+                        state.magnifier = magnifier_on(shot).copy()
                         state.magnifier_due = False
                 self.states = matching
+                self.before = shot
                 return shot
             confirmed = matching or None
             if time.monotonic() > deadline:
@@ -241,6 +257,7 @@ def run_session(program_path, bodies, out, seed, count, replay, skip, deadline, 
                       f"<bodies> <out> --seed {seed} --replay {name}") from None
     finally:
         program.stop()
+        shutil.rmtree(folder)
 
 
 def main():
