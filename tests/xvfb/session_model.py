@@ -15,7 +15,6 @@ import view_model as vm
 
 # Tab stops in tab order; the radio group's stop is its selected button.
 TAB_ORDER = ["btnLoad", "btnSave", "TrackBar", "grpGump", "ZoomBar", "btnBlend", "ColorListBox"]
-BUTTONS = {"btnLoad", "btnSave", "btnBlend"}
 OFFSET_LIMIT = 300
 
 
