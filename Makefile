@@ -9,7 +9,7 @@ build: deps
 	cmake --build --preset default
 
 run: build
-	@tools/run.sh build/default/src/app/quillmere
+	@tools/run.sh build/default/bin/quillmere
 
 test: deps
 	cmake --workflow --preset default

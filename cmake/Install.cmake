@@ -24,4 +24,7 @@ foreach(_size 16 32 48 128 256)
             RENAME "${QUILLMERE_APP_ID}.png")
 endforeach()
 
+file(GLOB _examples CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/examples/*.bmp")
+install(FILES ${_examples} DESTINATION "${CMAKE_INSTALL_DATADIR}/quillmere/examples")
+
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")

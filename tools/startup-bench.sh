@@ -27,4 +27,4 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 "$build/bench/startup_driver" "$build/bench/startup_baseline" "$build/bench/startup_text_window" \
-    "$build/src/app/quillmere" "$@"
+    "$build/bin/quillmere" "$@"

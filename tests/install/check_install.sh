@@ -53,6 +53,12 @@ if [[ -f "$desktop" && -f "$metainfo" ]]; then
         fail "the metainfo does not launch $app_id.desktop"
 fi
 
+# The example items, each one the committed file.
+for item in "$source_dir"/resources/examples/*.bmp; do
+    cmp -s "$item" "$prefix/share/quillmere/examples/$(basename "$item")" ||
+        fail "example item $(basename "$item") not installed under share/quillmere/examples"
+done
+
 # Every size, square, of its stated size, and opaque (RGB, or grey, without alpha).
 for size in 16 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
