@@ -65,7 +65,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
-for f in "$desktop" "$metainfo" "$prefix/share/doc/Quillmere/LICENSE"; do
+for f in "$desktop" "$metainfo" "$prefix/share/doc/quillmere/copyright" "$prefix/share/doc/quillmere/changelog.gz" "$prefix/share/man/man1/quillmere.1.gz"; do
     [[ -f "$f" ]] || fail "not installed: ${f#"$prefix"/}"
 done
 if [[ -f "$desktop" && -f "$metainfo" ]]; then
