@@ -1,0 +1,51 @@
+#!/bin/bash
+# Makes the README's screenshot: the program on a private X server with a window manager, the
+# example cloak loaded through the Load dialog as a user does, the mouse over its clasp so that
+# the magnifier shows it, and the window with its frame saved as docs/screenshot.png.
+# Usage: tools/screenshot.sh [BUILD_DIR]   (run from anywhere; default build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+if [ -z "${QUILLMERE_IN_XVFB:-}" ]; then
+    exec env QUILLMERE_IN_XVFB=1 QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+openbox >/dev/null 2>&1 &
+wm=$!
+app=
+trap 'kill $app $wm 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+"$build/bin/quillmere" &
+app=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Quillmere 1.5.0$" | head -n 1)
+xdotool windowactivate --sync "$window"
+sleep 1  # the window manager settles the frame
+read -r left top < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+
+# Load (415, 390; 48 x 25), then the file's full name typed into the dialog.
+xdotool mousemove $((left + 439)) $((top + 402)) click 1
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^Load picture from :$" | head -n 1)
+xdotool windowactivate --sync "$dialog"
+xdotool type --delay 10 "$PWD/$build/share/quillmere/examples/cloak.bmp"
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^Load picture from :$" >/dev/null || break
+    sleep 0.1
+done
+
+# Over the clasp at (90, 84) in the view, which lies at (8, 8).
+xdotool mousemove $((left + 99)) $((top + 92)) mousemove $((left + 98)) $((top + 92))
+sleep 1
+read -r frame_left frame_right frame_top frame_bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+    sed 's/.*= //; s/,//g')
+/usr/bin/import -window root -crop "$((471 + frame_left + frame_right))x$((423 + frame_top + \
+    frame_bottom))+$((left - frame_left))+$((top - frame_top))" +repage docs/screenshot.png
+echo "docs/screenshot.png written"
