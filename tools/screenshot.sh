@@ -6,21 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
-if [ -z "${QUILLMERE_IN_XVFB:-}" ]; then
-    exec env QUILLMERE_IN_XVFB=1 QT_QPA_PLATFORM=xcb \
-        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-openbox >/dev/null 2>&1 &
-wm=$!
+source tools/private-display.sh
+start_private_display --window-manager
 app=
-trap 'kill $app $wm 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+trap 'kill $app 2>/dev/null || true; stop_private_display' EXIT
 
 "$build/bin/quillmere" &
 app=$!

@@ -5,12 +5,15 @@
 # Usage: check_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1 version=$2
+source "$(dirname "$0")/../../tools/private-display.sh"
 scratch=$(mktemp -d)
-server= app=
+app=
 cleanup() {
-    [[ -n "$app" ]] && kill "$app" 2>/dev/null
-    [[ -n "$server" ]] && kill "$server" 2>/dev/null
-    wait 2>/dev/null
+    if [[ -n "$app" ]]; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    fi
+    [[ -n "${private_display_server:-}" ]] && stop_private_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -51,10 +54,7 @@ done
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-server=$!
-for _ in $(seq 200); do [[ -s "$scratch/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$scratch/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch
+start_private_display
 "$root/usr/bin/quillmere" 2>"$scratch/app.log" &
 app=$!
 if ! timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Quillmere 1.5.0$' \
