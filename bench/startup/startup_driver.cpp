@@ -113,7 +113,8 @@ class XServer {
 double CpuMilliseconds(pid_t pid) {
     double total = 0;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::error_code ended;  // the process may end meanwhile: its time is then what was read
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ended)) {
         std::ifstream schedstat(task.path() / "schedstat");
         double nanoseconds = 0;
         if (schedstat >> nanoseconds) total += nanoseconds / 1e6;
