@@ -156,6 +156,7 @@ TForm1::TForm1() {
 
     OnCreate = Handler(this, &TForm1::FormCreate);
     OnClose = Handler(this, &TForm1::FormClose);
+    OnDropFile = Handler(this, &TForm1::FormDropFile);
     TrackBar->OnChange = Handler(this, &TForm1::TrackBarChange);
     grpGump->OnClick = Handler(this, &TForm1::grpGumpClick);
     btnLoad->OnClick = Handler(this, &TForm1::btnLoadClick);
