@@ -1,7 +1,7 @@
 #!/bin/bash
-# Makes the README's screenshot: the program on a private X server with a window manager, the
-# example cloak loaded through the Load dialog as a user does, the mouse over its clasp so that
-# the magnifier shows it, and the window with its frame saved as docs/screenshot.png.
+# Makes the README's screenshot: the program on a private X server with a window manager,
+# started with the example cloak, the mouse over its clasp so that the magnifier shows it, and
+# the window with its frame saved as docs/screenshot.png.
 # Usage: tools/screenshot.sh [BUILD_DIR]   (run from anywhere; default build/default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,24 +11,13 @@ start_private_display --window-manager
 app=
 trap 'kill $app 2>/dev/null || true; stop_private_display' EXIT
 
-"$build/bin/quillmere" &
+"$build/bin/quillmere" "$build/share/quillmere/examples/cloak.bmp" &
 app=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Quillmere 1.5.0$" | head -n 1)
 xdotool windowactivate --sync "$window"
 sleep 1  # the window manager settles the frame
 read -r left top < <(xwininfo -id "$window" |
     awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
-
-# Load (415, 390; 48 x 25), then the file's full name typed into the dialog.
-xdotool mousemove $((left + 439)) $((top + 402)) click 1
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^Load picture from :$" | head -n 1)
-xdotool windowactivate --sync "$dialog"
-xdotool type --delay 10 "$PWD/$build/share/quillmere/examples/cloak.bmp"
-xdotool key Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^Load picture from :$" >/dev/null || break
-    sleep 0.1
-done
 
 # Over the clasp at (90, 84) in the view, which lies at (8, 8).
 xdotool mousemove $((left + 99)) $((top + 92)) mousemove $((left + 98)) $((top + 92))

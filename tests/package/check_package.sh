@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a scratch folder, checks it with lintian
-# and dpkg-deb, unpacks it into a scratch root and starts the unpacked program on a private X
-# server until its window is mapped.
+# and dpkg-deb, unpacks it into a scratch root, asks the unpacked program its version and
+# starts it on a private X server until its window is mapped.
 # Usage: check_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1 version=$2
@@ -54,6 +54,9 @@ done
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
+answer=$(env -u DISPLAY "$root/usr/bin/quillmere" --version 2>&1) ||
+    fail "the unpacked program's --version failed: $answer"
+[[ "$answer" == "quillmere $version" ]] || fail "--version says '$answer'"
 start_private_display
 "$root/usr/bin/quillmere" 2>"$scratch/app.log" &
 app=$!
