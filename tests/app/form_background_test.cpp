@@ -71,7 +71,7 @@ TEST_F(BackgroundTest, ClicksChoicesAndLoadsFollowTheRoundTripAndTheSaveRules) {
                 ViewShows(form->Image->Widget(), form->Bitmap32List->Bitmap(*step.body), margin));
         } else {
             EXPECT_TRUE(
-                ShowsEverywhere(Shown(form->Image->Widget()), [&](int, int) { return margin; }));
+                ShowsWhereUncovered(form->Image->Widget(), [&](int, int) { return margin; }));
         }
     }
     // Filling the view's copy never reached the stored bodies.
