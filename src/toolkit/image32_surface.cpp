@@ -141,10 +141,9 @@ void TImage32::Surface::ClearPicture() {
 }
 
 void TImage32::Surface::paintEvent(QPaintEvent* event) {
-    QRegion recomposed;
-    for (const TRect& area : image_.composition_.Update()) recomposed += ToQRect(area);
-    const QRegion outside = recomposed - event->region();
-    if (!outside.isEmpty()) update(outside);
+    // The paint may be drawing into another image (a read of the window, a grab) rather than
+    // onto the screen: whatever it recomposes is scheduled for the screen as well.
+    Flush();
 
     QPainter painter(this);
     const TBitmap32& buffer = image_.composition_.Buffer();
