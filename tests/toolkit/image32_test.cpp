@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "raster/view_composition.h"
+#include "shown_pixels.h"
 #include "toolkit/image32.h"
 #include "toolkit_fixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(Image32Test, AfterPendingMessagesTheViewShowsAFullRecomposition) {
     ExpectSamePixels(view->Displayed(), fresh.Buffer());
 
     // And the screen shows the buffer's red, green and blue.
-    const QImage screen = Surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = Shown(Surface());
     for (const QPoint p : {QPoint(0, 0), QPoint(29, 19), QPoint(30, 0), QPoint(63, 53)}) {
         EXPECT_EQ(screen.pixel(p) & 0xFFFFFF, view->Displayed().Pixel(p.x(), p.y()) & 0xFFFFFF)
             << p.x() << "," << p.y();
