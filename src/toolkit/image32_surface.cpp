@@ -169,17 +169,26 @@ void TImage32::Surface::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+bool TImage32::Surface::Shows(QPoint point) const {
+    return rect().contains(point) && window()->childAt(mapTo(window(), point)) == this;
+}
+
 void TImage32::Surface::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
+    if (event->button() == Qt::LeftButton) pressed_ = leftHeld_ = true;
 }
 
 void TImage32::Surface::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click: its release is not a second click.
-    if (event->button() == Qt::LeftButton) pressed_ = false;
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = false;
+        leftHeld_ = true;
+    }
 }
 
 void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressed_) return;
+    if (event->button() != Qt::LeftButton) return;
+    leftHeld_ = false;
+    if (!pressed_) return;
     pressed_ = false;
     if (!rect().contains(event->position().toPoint())) return;
     Dispatch([this] {
@@ -190,6 +199,9 @@ void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
 void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
     const int x = static_cast<int>(std::floor(event->position().x()));
     const int y = static_cast<int>(std::floor(event->position().y()));
+    // Qt hands the mouse to the view while any button pressed on it is held; only the left
+    // button keeps the moves beyond the view's own area.
+    if (!leftHeld_ && !Shows({x, y})) return;
     const TShiftState shift = ShiftOf(*event);
     Dispatch([this, shift, x, y] {
         if (image_.OnMouseMove) image_.OnMouseMove(&image_, shift, x, y, image_.LayerAt(x, y));

@@ -22,8 +22,9 @@ class TImage32::Surface : public QWidget {
 
     // Recomposes the view's changed areas and schedules their painting.
     void Flush();
-    // Forgets a held left press, so that its release clicks nothing.
-    void CancelPress() { pressed_ = false; }
+    // Forgets a held left press: its release clicks nothing, and moves beyond the view are no
+    // longer reported.
+    void CancelPress() { pressed_ = leftHeld_ = false; }
 
     // Draws onto the surface picture, which then covers area, and shows it at once; nothing
     // while the surface is not visible, since such a picture would not survive.
@@ -49,9 +50,13 @@ class TImage32::Surface : public QWidget {
     void PaintPicture(QPainter& painter, const QRegion& area, QPoint offset) const;
     // Where widgets stacked above this one lie over it.
     QRegion CoveredAbove();
+    // The point (surface pixels) lies on the view itself, not beside it or under a control
+    // stacked above it.
+    bool Shows(QPoint point) const;
 
     TImage32& image_;
-    TBitmap32 picture_;  // the control's size once drawn on
-    QRegion drawn_;      // where the picture covers the composition
-    bool pressed_ = false;
+    TBitmap32 picture_;      // the control's size once drawn on
+    QRegion drawn_;          // where the picture covers the composition
+    bool pressed_ = false;   // a left press whose release inside clicks
+    bool leftHeld_ = false;  // a left press on the view, held: the mouse belongs to the view
 };

@@ -142,6 +142,16 @@ TEST_F(MagnifierTest, ReadoutFollowsTheViewAndADragOutOfItButNotTheMagnifier) {
     EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (260, -3)");
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, InWindow({600, -3}));
     EXPECT_EQ(form->Image->Tag, 0) << "a release outside the view completes no click";
+
+    // The other buttons do not hold the view: beyond it and over the magnifier nothing changes.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        MoveOverView({30, 40});
+        QTest::mousePress(Window(), button, {}, InWindow({30, 40}));
+        QTest::mouseMove(Window(), InWindow({85, 385}));
+        QTest::mouseMove(Window(), InWindow({400, 240}));
+        EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (30, 40)") << button;
+        QTest::mouseRelease(Window(), button, {}, InWindow({400, 240}));
+    }
 }
 
 TEST_F(MagnifierTest, ZoomChangeRedrawsAtTheStoredCursorAndAHiddenMagnifierKeepsNothing) {

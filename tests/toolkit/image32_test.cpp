@@ -83,6 +83,30 @@ TEST_F(Image32Test, MovesAreReportedInViewPixelsAndOutsideWhileTheLeftButtonIsHe
     EXPECT_EQ(std::make_pair(moves[3].X, moves[3].Y), std::make_pair(130, 100));
 }
 
+TEST_F(Image32Test, OnlyAHeldLeftPressKeepsReportingMovesBeyondTheView) {
+    // A control stacked above the view's lower-right corner, view pixels (80, 60) onwards.
+    form->Create<TImage32>(30, 30)->SetBounds(120, 90, 30, 30);
+    Show();
+    const auto dragFromTheView = [this](Qt::MouseButton button) {
+        moves.clear();
+        QTest::mousePress(Window(), button, {}, InWindow({10, 10}));
+        QTest::mouseMove(Window(), InWindow({20, 10}));
+        QTest::mouseMove(Window(), InWindow({-30, 10}));  // beside the view
+        QTest::mouseMove(Window(), InWindow({90, 70}));   // under the control above it
+        QTest::mouseMove(Window(), InWindow({30, 10}));
+        QTest::mouseRelease(Window(), button, {}, InWindow({30, 10}));
+        std::vector<std::pair<int, int>> reported;
+        for (const Move& move : moves) reported.emplace_back(move.X, move.Y);
+        return reported;
+    };
+    using Points = std::vector<std::pair<int, int>>;
+    // The press itself first moves the cursor to (10, 10).
+    EXPECT_EQ(dragFromTheView(Qt::RightButton), (Points{{10, 10}, {20, 10}, {30, 10}}));
+    EXPECT_EQ(dragFromTheView(Qt::MiddleButton), (Points{{10, 10}, {20, 10}, {30, 10}}));
+    EXPECT_EQ(dragFromTheView(Qt::LeftButton),
+              (Points{{10, 10}, {20, 10}, {-30, 10}, {90, 70}, {30, 10}}));
+}
+
 TEST_F(Image32Test, AFailingHandlerCancelsTheHeldPress) {
     view->OnMouseMove = [](TObject*, TShiftState shift, int, int, TBitmapLayer*) {
         if (shift & static_cast<int>(TShiftStateFlag::ssLeft)) throw Exception("moved");
