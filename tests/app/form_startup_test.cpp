@@ -103,6 +103,13 @@ TEST_F(StartupTest, TabCyclesThroughTheEnabledStopsStartingAtLoad) {
     EXPECT_TRUE(form->btnLoad->Focused());
 }
 
+TEST_F(StartupTest, EnterOnTheFocusedLoadButtonClicksIt) {
+    Show();
+    ASSERT_TRUE(form->btnLoad->Focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(DialogsShown.size(), 1u);
+}
+
 TEST_F(StartupTest, CloseReleasesTheItemLayerWithoutAsking) {
     Show();
     // A visible item, so that its release shows in the view.

@@ -26,12 +26,20 @@ TEST_F(StandardControlsTest, ButtonClicksThroughDispatchAndIsNeverDefault) {
     auto* widget = static_cast<QPushButton*>(button->Widget());
 
     QTest::mouseClick(widget, Qt::LeftButton);
-    QTest::keyClick(widget, Qt::Key_Return);  // not a default button: Enter does nothing
+    // Focused, Space and both Enter keys click it; unfocused, Enter does not reach it.
+    button->SetFocus();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    auto* other = form->Create<TButton>();
+    other->SetBounds(10, 40, 60, 25);
+    other->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     button->SetEnabled(false);
     QTest::mouseClick(widget, Qt::LeftButton);
 
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(Errors, std::vector<std::string>{"Quillmere|refused."});
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(Errors, std::vector<std::string>(4, "Quillmere|refused."));
     EXPECT_EQ(button->Caption(), "Save & go");
     EXPECT_EQ(widget->text(), "Save && go");  // '&' shown as it stands, no accelerator
     EXPECT_FALSE(widget->autoDefault() || widget->isDefault());
