@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "toolkit/dispatch.h"
 #include "toolkit/view_registry.h"
 
 namespace {
@@ -191,7 +190,7 @@ void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
     if (!pressed_) return;
     pressed_ = false;
     if (!rect().contains(event->position().toPoint())) return;
-    Dispatch([this] {
+    image_.Raise([this] {
         if (image_.OnClick) image_.OnClick(&image_);
     });
 }
@@ -203,7 +202,7 @@ void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
     // button keeps the moves beyond the view's own area.
     if (!leftHeld_ && !Shows({x, y})) return;
     const TShiftState shift = ShiftOf(*event);
-    Dispatch([this, shift, x, y] {
+    image_.Raise([this, shift, x, y] {
         if (image_.OnMouseMove) image_.OnMouseMove(&image_, shift, x, y, image_.LayerAt(x, y));
     });
 }

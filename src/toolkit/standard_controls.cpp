@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "toolkit/dispatch.h"
-
 namespace {
 
 // Never a default button; Enter clicks the focused one, as Space does, the way push buttons
@@ -62,7 +60,7 @@ QString ButtonText(const std::string& caption) {
 TButton::TButton(TForm* owner) : TControl(owner, new PushButton()) {
     auto* button = static_cast<QPushButton*>(Widget());
     QObject::connect(button, &QPushButton::clicked, [this] {
-        Dispatch([this] {
+        Raise([this] {
             if (OnClick) OnClick(this);
         });
     });
@@ -119,7 +117,7 @@ void TLabel::AdjustSize() {
 
 TEdit::TEdit(TForm* owner) : TControl(owner, new QLineEdit()) {
     QObject::connect(static_cast<QLineEdit*>(Widget()), &QLineEdit::textChanged, [this] {
-        Dispatch([this] {
+        Raise([this] {
             if (OnChange) OnChange(this);
         });
     });

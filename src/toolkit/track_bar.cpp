@@ -2,8 +2,6 @@
 
 #include <QSlider>
 
-#include "toolkit/dispatch.h"
-
 namespace {
 
 QSlider* NewSlider() {
@@ -19,7 +17,7 @@ TTrackBar::TTrackBar(TForm* owner) : TControl(owner, NewSlider()) {
     QSlider* slider = Slider();
     slider->setRange(0, 10);
     const auto change = [this] {
-        Dispatch([this] {
+        Raise([this] {
             if (OnChange) OnChange(this);
         });
     };
