@@ -12,6 +12,7 @@
 #include "toolkit/image32.h"
 #include "toolkit/picture_dialogs.h"
 #include "toolkit/radio_group.h"
+#include "toolkit/shape.h"
 #include "toolkit/standard_controls.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/up_down.h"
@@ -45,6 +46,10 @@ class TForm1 : public TForm {
     TSavePictureDialog* sPicture;
     TColorListBox* ColorListBox;
     TLabel* Label3;
+    // Where the saved area ends, marked in the margin beside the view: its right edge above the
+    // view, its bottom edge left of it.
+    TShape* ExportWidthMark;
+    TShape* ExportHeightMark;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -103,9 +103,10 @@ void TUpDown::SetAssociate(TEdit* edit) {
     WriteAssociate();
 }
 
-void TUpDown::Step(int direction) {
+void TUpDown::Step(int direction, int count) {
     const int current = Position();
-    const long long wanted = current + static_cast<long long>(direction) * increment_;
+    const long long wanted =
+        current + static_cast<long long>(direction) * count * static_cast<long long>(increment_);
     const int next = static_cast<int>(std::clamp<long long>(wanted, min_, std::max(min_, max_)));
     position_ = current;
     if (next == current) return;  // no wrap-around: at a limit a step does nothing
