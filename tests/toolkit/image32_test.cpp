@@ -158,12 +158,9 @@ TEST_F(Image32Test, AfterPendingMessagesTheViewShowsAFullRecomposition) {
     fresh.Update();
     ExpectSamePixels(view->Displayed(), fresh.Buffer());
 
-    // And the screen shows the buffer's red, green and blue.
-    const QImage screen = Shown(Surface());
-    for (const QPoint p : {QPoint(0, 0), QPoint(29, 19), QPoint(30, 0), QPoint(63, 53)}) {
-        EXPECT_EQ(screen.pixel(p) & 0xFFFFFF, view->Displayed().Pixel(p.x(), p.y()) & 0xFFFFFF)
-            << p.x() << "," << p.y();
-    }
+    // And the screen shows the fresh composition's red, green and blue.
+    EXPECT_TRUE(ShowsEverywhere(Shown(Surface()),
+                                [&](int x, int y) { return fresh.Buffer().Pixel(x, y); }));
 }
 
 TEST_F(Image32Test, ChangesReachTheScreenWithoutAnExplicitCall) {
@@ -172,7 +169,7 @@ TEST_F(Image32Test, ChangesReachTheScreenWithoutAnExplicitCall) {
     QEventLoop loop;  // the event loop waits, and brings the view up to date first
     QTimer::singleShot(50, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_EQ(view->Displayed().Pixel(50, 40), 0xFFFF0000u);
+    EXPECT_EQ(ShownPixel(Shown(Surface()), 50, 40), 0xFFFF0000u);
 }
 
 }  // namespace
