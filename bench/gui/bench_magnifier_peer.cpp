@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -52,6 +53,7 @@ struct PeerWindow {
         readout = new QLabel(QStringLiteral("Zoom 4x (0, 0)"), &window);
         readout->move(365, 308);
         window.show();
+        static_cast<void>(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
     }
 

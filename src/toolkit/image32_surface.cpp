@@ -1,8 +1,8 @@
 #include "toolkit/image32_surface.h"
 
 #include <QAbstractEventDispatcher>
-#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -81,56 +81,7 @@ void TImage32::Surface::Draw(const QRegion& area,
     draw(picture_);
     const QRegion shown = area & rect();
     drawn_ += shown;
-    ShowPicture(shown);
-}
-
-// A drawing on a control's on-screen surface goes straight to the window's surface. A repaint
-// through Qt would do the same, but first paint every other pending change of the window (the
-// readout's new text, on every refresh of a magnifier).
-void TImage32::Surface::ShowPicture(const QRegion& area) {
-    QBackingStore* store = backingStore();
-    const QWindow* handle = window()->windowHandle();
-    const QRegion covered = area & CoveredAbove();
-    const QRegion direct = (area & visibleRegion()) - covered;
-    if (direct.isEmpty()) {
-        update(covered);
-        return;
-    }
-    const QPoint offset = mapTo(window(), QPoint(0, 0));
-    const QRegion onWindow = direct.translated(offset);
-    // Not yet on the screen, or the window's surface not yet fitted to the window: Qt repaints.
-    if (store == nullptr || handle == nullptr || !handle->isExposed() ||
-        !QRect(QPoint(0, 0), store->size()).contains(onWindow.boundingRect())) {
-        repaint(area);
-        return;
-    }
-    // What lies above must still be drawn over the picture: Qt repaints that part.
-    if (!covered.isEmpty()) update(covered);
-    store->beginPaint(onWindow);
-    {
-        QPainter painter(store->paintDevice());
-        PaintPicture(painter, direct, offset);
-    }
-    store->endPaint();
-    store->flush(onWindow);
-}
-
-void TImage32::Surface::PaintPicture(QPainter& painter, const QRegion& area, QPoint offset) const {
-    const QImage picture = ImageOver(picture_);
-    for (const QRect& r : area) painter.drawImage(r.topLeft() + offset, picture, r);
-}
-
-QRegion TImage32::Surface::CoveredAbove() {
-    QRegion covered;
-    const QObjectList& siblings = parentWidget()->children();
-    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
-        const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
-        if (sibling != nullptr && sibling->isVisible() && !sibling->isWindow() &&
-            sibling->geometry().intersects(geometry())) {
-            covered += sibling->geometry().translated(-pos());
-        }
-    }
-    return covered & rect();
+    update(shown);
 }
 
 void TImage32::Surface::ClearPicture() {
@@ -155,7 +106,8 @@ void TImage32::Surface::paintEvent(QPaintEvent* event) {
     for (const QRect& r : (event->region() - drawn_) & bufferRect) {
         painter.drawImage(r.topLeft(), shown, r);
     }
-    PaintPicture(painter, event->region() & drawn_, QPoint(0, 0));
+    const QImage picture = ImageOver(picture_);
+    for (const QRect& r : event->region() & drawn_) painter.drawImage(r.topLeft(), picture, r);
 }
 
 void TImage32::Surface::showEvent(QShowEvent* event) {

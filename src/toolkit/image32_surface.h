@@ -2,7 +2,6 @@
 // The widget of an image view: paints the composition's buffer and, over it, whatever was
 // drawn straight onto the surface; turns mouse input into the view's click and move events.
 
-#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -26,8 +25,8 @@ class TImage32::Surface : public QWidget {
     // longer reported.
     void CancelPress() { pressed_ = leftHeld_ = false; }
 
-    // Draws onto the surface picture, which then covers area, and shows it at once; nothing
-    // while the surface is not visible, since such a picture would not survive.
+    // Draws onto the surface picture, which then covers area, and schedules its painting;
+    // nothing while the surface is not visible, since such a picture would not survive.
     void Draw(const QRegion& area, const std::function<void(TBitmap32& picture)>& draw);
     // The surface shows the view's own content again.
     void ClearPicture();
@@ -45,11 +44,6 @@ class TImage32::Surface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    // Paints the picture over area straight onto the window's surface and shows it there.
-    void ShowPicture(const QRegion& area);
-    void PaintPicture(QPainter& painter, const QRegion& area, QPoint offset) const;
-    // Where widgets stacked above this one lie over it.
-    QRegion CoveredAbove();
     // The point (surface pixels) lies on the view itself, not beside it or under a control
     // stacked above it.
     bool Shows(QPoint point) const;

@@ -25,7 +25,11 @@ class MagnifierTest : public FormTest {
         Show();
         Application->ProcessMessages();
     }
-    QImage Magnifier() const { return Shown(form->Image2->Widget()); }
+    // The magnifier as the screen shows it once pending messages have run.
+    QImage Magnifier() {
+        Application->ProcessMessages();
+        return Shown(form->Image2->Widget());
+    }
     // What the window shows at a point given in view pixels; the window's colour outside it.
     TColor32 WindowPixel(const QImage& window, int viewX, int viewY) const {
         const QPoint at = InWindow({viewX, viewY});

@@ -210,8 +210,11 @@ class ItemTest : public FormTest {
 
     // The magnifier as the window shows it; at zoom 4 its centre shows the view's pixel under
     // the cursor.
-    QImage Magnifier() const { return ::Shown(form->Image2->Widget()); }
-    TColor32 MagnifiedCentre() const { return Rgb(ShownPixel(Magnifier(), 50, 50)); }
+    QImage Magnifier() {
+        Application->ProcessMessages();
+        return ::Shown(form->Image2->Widget());
+    }
+    TColor32 MagnifiedCentre() { return Rgb(ShownPixel(Magnifier(), 50, 50)); }
 
     TempFolder Folder;
 };
