@@ -5,6 +5,7 @@
 
 #include <QIcon>
 
+#include "app/examples_folder.h"
 #include "toolkit/step_keys.h"
 
 TForm1* Form1 = nullptr;
@@ -135,6 +136,7 @@ TForm1::TForm1() {
     oPicture->Title = "Load picture from :";
     oPicture->Filter = "Bitmaps (*.bmp)|*.bmp";
     oPicture->FilterIndex = 1;
+    oPicture->Places = {ExamplesFolder()};
 
     saveDialog_ = std::make_unique<TSavePictureDialog>(Widget());
     sPicture = saveDialog_.get();
@@ -154,6 +156,7 @@ TForm1::TForm1() {
 
     OnCreate = Handler(this, &TForm1::FormCreate);
     OnClose = Handler(this, &TForm1::FormClose);
+    OnDropFile = Handler(this, &TForm1::FormDropFile);
     TrackBar->OnChange = Handler(this, &TForm1::TrackBarChange);
     grpGump->OnClick = Handler(this, &TForm1::grpGumpClick);
     btnLoad->OnClick = Handler(this, &TForm1::btnLoadClick);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -16,6 +17,8 @@ struct PictureDialogSettings {
     std::string DefaultExt;  // empty: a name typed without an extension stays so
     std::string InitialDir;  // empty: the runner's choice
     std::string FileName;    // proposed name
+    // Folders the dialog offers beside the standard places, those that exist.
+    std::vector<std::string> Places;
 };
 
 struct PictureDialogAnswer {
@@ -40,6 +43,7 @@ class TPictureDialog {
     int FilterIndex = 1;
     std::string DefaultExt;
     std::string InitialDir;
+    std::vector<std::string> Places;
 
     const std::string& FileName() const { return fileName_; }
     void SetFileName(const std::string& name) { fileName_ = name; }

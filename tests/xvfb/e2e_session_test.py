@@ -180,9 +180,9 @@ class Shot:
 class Session:
     """The program in its window, driven through xdotool."""
 
-    def __init__(self, program, screen):
+    def __init__(self, program, screen, *arguments):
         self.screen = screen
-        self.app = subprocess.Popen([program])
+        self.app = subprocess.Popen([program, *arguments])
         self.window = None
         self.left = self.top = 0
 
