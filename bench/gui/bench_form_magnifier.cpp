@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "app/form1.h"
 #include "toolkit/application.h"
@@ -17,6 +18,8 @@ TForm1& ShownForm() {
         Application->Initialize();
         Application->CreateForm(Form1);
         Form1->Widget()->show();
+        // Under a real display nothing is painted before the window is exposed.
+        static_cast<void>(QTest::qWaitForWindowExposed(Form1->Widget()));
         Application->ProcessMessages();
         return Form1;
     }();

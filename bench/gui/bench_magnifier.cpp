@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTest>
 #include <cstdlib>
 
 #include "toolkit/application.h"
@@ -30,6 +31,7 @@ struct Views {
         magnifier->SetBounds(358, 200, 100, 100);
         magnifier->SetColor(clBtnFace);
         form.Widget()->show();
+        static_cast<void>(QTest::qWaitForWindowExposed(form.Widget()));
         Application->ProcessMessages();
     }
 };

@@ -40,11 +40,3 @@ void CopyOpaque(const TBitmap32& source, const TRect& sourceRect, TBitmap32& des
         for (int x = 0; x < to.Width(); ++x) out[x] = in[x] | OpaqueAlpha;
     }
 }
-
-void ForceOpaque(TBitmap32& bitmap, const TRect& area) {
-    const TRect clipped = Intersection(area, bitmap.BoundsRect());
-    for (int y = clipped.Top; y < clipped.Bottom; ++y) {
-        TColor32* row = bitmap.ScanLine(y);
-        for (int x = clipped.Left; x < clipped.Right; ++x) row[x] |= OpaqueAlpha;
-    }
-}

@@ -11,6 +11,3 @@ void FrameRect(TBitmap32& bitmap, const TRect& rect, TColor32 color);
 // made opaque. Both rectangles are clipped to their bitmaps; notifies nothing.
 void CopyOpaque(const TBitmap32& source, const TRect& sourceRect, TBitmap32& destination, int left,
                 int top);
-
-// Every pixel of area (clipped to the bitmap) gets alpha 255; notifies nothing.
-void ForceOpaque(TBitmap32& bitmap, const TRect& area);

@@ -16,9 +16,24 @@ QIcon Swatch(TColor color) {
     return QIcon(pixmap);
 }
 
+// One row is always selected once one has been: what would deselect it (Ctrl with a click or
+// with Space) does nothing.
+class ColorList : public QListWidget {
+  protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        const QItemSelectionModel::SelectionFlags command =
+            QListWidget::selectionCommand(index, event);
+        if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+            return QItemSelectionModel::NoUpdate;
+        }
+        return command;
+    }
+};
+
 QListWidget* NewList() {
-    auto* list = new QListWidget();
-    // Selected() follows the current row, which stays set once there is one.
+    auto* list = new ColorList();
+    // Selected() follows the current row, which is the selected one.
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setIconSize(QSize(SwatchSize, SwatchSize));
     list->setUniformItemSizes(true);

@@ -1,9 +1,10 @@
 #include "toolkit/control.h"
 
+#include "toolkit/dispatch.h"
 #include "toolkit/form.h"
 
 TControl::TControl(TForm* owner, QWidget* widget)
-    : widget_(widget), tabStopPolicy_(widget->focusPolicy()) {
+    : owner_(*owner), widget_(widget), tabStopPolicy_(widget->focusPolicy()) {
     widget->setParent(owner->Widget());
     widget->setToolTip(QString());
     widget->show();
@@ -11,6 +12,10 @@ TControl::TControl(TForm* owner, QWidget* widget)
 
 TControl::~TControl() {
     delete widget_.data();
+}
+
+void TControl::Raise(const std::function<void()>& event) const {
+    if (!owner_.Closed()) Dispatch(event);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,16 @@ class TControl : public TObject {
     // The control takes ownership of widget, which becomes a child of the form's client area.
     TControl(TForm* owner, QWidget* widget);
 
+    // Runs one of the control's events through the dispatch point. Once the main form has
+    // closed, none runs: the program is ending and the close has released what handlers use.
+    void Raise(const std::function<void()>& event) const;
+
     // The focus policy of a tab stop of this kind; one without tab stop still takes the focus
     // when clicked, unless the kind never takes it.
     void SetTabStopPolicy(Qt::FocusPolicy policy);
 
   private:
+    const TForm& owner_;
     QPointer<QWidget> widget_;
     Qt::FocusPolicy tabStopPolicy_;
 };

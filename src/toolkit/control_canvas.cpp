@@ -1,10 +1,10 @@
-#include <QImage>
 #include <QWidget>
 
 #include "raster/frame.h"
 #include "raster/stretch.h"
 #include "toolkit/image32.h"
 #include "toolkit/image32_surface.h"
+#include "toolkit/window_surface.h"
 
 TBitmap32 TControlCanvas::ReadPixels(const TRect& area) const {
     TBitmap32 result;
@@ -15,26 +15,21 @@ TBitmap32 TControlCanvas::ReadPixels(const TRect& area) const {
 void TControlCanvas::ReadPixels(const TRect& area, TBitmap32& result) const {
     result.SetSizeForOverwrite(area.Width(), area.Height());
     if (result.Empty()) return;
+    // The view's pending changes are composed and scheduled for the screen, so that what the
+    // read shows is also shown.
+    control_.surface_->Flush();
     const TBitmap32& shown = control_.Displayed();
     const TRect inside = Intersection(area, shown.BoundsRect());
-    if (inside == area) {
-        CopyOpaque(shown, area, result, 0, 0);
-        return;
-    }
-    // Around the control: what the form shows there, its colour beyond its client area.
-    const QWidget* surface = control_.Widget();
-    QWidget* window = surface->window();
-    result.Clear(window->palette().color(QPalette::Window).rgb());
-    const QPoint origin = surface->mapTo(window, QPoint(area.Left, area.Top));
-    const QRect visible = QRect(origin, QSize(area.Width(), area.Height())) & window->rect();
-    if (!visible.isEmpty()) {
-        QImage target(reinterpret_cast<uchar*>(result.Bits()), result.Width(), result.Height(),
-                      result.Width() * 4, QImage::Format_RGB32);
-        window->render(&target, visible.topLeft() - origin, QRegion(visible),
-                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (inside != area) {
+        // Around the control: what the window shows there, its colour beyond its client area.
+        QWidget* surface = control_.Widget();
+        QWidget* window = surface->window();
+        result.Clear(window->palette().color(QPalette::Window).rgb());
+        const QPoint origin = surface->mapTo(window, QPoint(area.Left, area.Top));
+        ReadWindowSurface(*window, QRect(origin, QSize(area.Width(), area.Height())), result,
+                          QPoint(0, 0));
     }
     CopyOpaque(shown, inside, result, inside.Left - area.Left, inside.Top - area.Top);
-    ForceOpaque(result, result.BoundsRect());
 }
 
 void TControlCanvas::CopyRect(const TRect& destinationRect, const TControlCanvas& source,

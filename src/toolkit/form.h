@@ -43,6 +43,8 @@ class TForm : public TObject {
 
     // Closes the window as the user does: OnClose, then the window goes.
     void Close();
+    // The main form has closed: the program is ending.
+    bool Closed() const { return closed_; }
 
     // Components are owned by the form and destroyed with it, in reverse order of creation.
     template <class Component, class... Args>

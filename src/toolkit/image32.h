@@ -39,12 +39,13 @@ class TControlCanvas {
     void ReadPixels(const TRect& area, TBitmap32& result) const;
 
     // Copies sourceRect of source's surface onto destinationRect of this surface, stretched by
-    // pixel replication; shown at once.
+    // pixel replication; on the screen once pending messages have run.
     void CopyRect(const TRect& destinationRect, const TControlCanvas& source,
                   const TRect& sourceRect);
 
     void SetBrushColor(TColor color) { brushColor_ = color; }
-    // A one-pixel frame in the brush colour just inside rect; shown at once.
+    // A one-pixel frame in the brush colour just inside rect; on the screen once pending
+    // messages have run.
     void FrameRect(const TRect& rect);
 
   private:

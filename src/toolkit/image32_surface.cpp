@@ -1,13 +1,12 @@
 #include "toolkit/image32_surface.h"
 
 #include <QAbstractEventDispatcher>
-#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "toolkit/dispatch.h"
 #include "toolkit/view_registry.h"
 
 namespace {
@@ -82,56 +81,7 @@ void TImage32::Surface::Draw(const QRegion& area,
     draw(picture_);
     const QRegion shown = area & rect();
     drawn_ += shown;
-    ShowPicture(shown);
-}
-
-// A drawing on a control's on-screen surface goes straight to the window's surface. A repaint
-// through Qt would do the same, but first paint every other pending change of the window (the
-// readout's new text, on every refresh of a magnifier).
-void TImage32::Surface::ShowPicture(const QRegion& area) {
-    QBackingStore* store = backingStore();
-    const QWindow* handle = window()->windowHandle();
-    const QRegion covered = area & CoveredAbove();
-    const QRegion direct = (area & visibleRegion()) - covered;
-    if (direct.isEmpty()) {
-        update(covered);
-        return;
-    }
-    const QPoint offset = mapTo(window(), QPoint(0, 0));
-    const QRegion onWindow = direct.translated(offset);
-    // Not yet on the screen, or the window's surface not yet fitted to the window: Qt repaints.
-    if (store == nullptr || handle == nullptr || !handle->isExposed() ||
-        !QRect(QPoint(0, 0), store->size()).contains(onWindow.boundingRect())) {
-        repaint(area);
-        return;
-    }
-    // What lies above must still be drawn over the picture: Qt repaints that part.
-    if (!covered.isEmpty()) update(covered);
-    store->beginPaint(onWindow);
-    {
-        QPainter painter(store->paintDevice());
-        PaintPicture(painter, direct, offset);
-    }
-    store->endPaint();
-    store->flush(onWindow);
-}
-
-void TImage32::Surface::PaintPicture(QPainter& painter, const QRegion& area, QPoint offset) const {
-    const QImage picture = ImageOver(picture_);
-    for (const QRect& r : area) painter.drawImage(r.topLeft() + offset, picture, r);
-}
-
-QRegion TImage32::Surface::CoveredAbove() {
-    QRegion covered;
-    const QObjectList& siblings = parentWidget()->children();
-    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
-        const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
-        if (sibling != nullptr && sibling->isVisible() && !sibling->isWindow() &&
-            sibling->geometry().intersects(geometry())) {
-            covered += sibling->geometry().translated(-pos());
-        }
-    }
-    return covered & rect();
+    update(shown);
 }
 
 void TImage32::Surface::ClearPicture() {
@@ -141,10 +91,9 @@ void TImage32::Surface::ClearPicture() {
 }
 
 void TImage32::Surface::paintEvent(QPaintEvent* event) {
-    QRegion recomposed;
-    for (const TRect& area : image_.composition_.Update()) recomposed += ToQRect(area);
-    const QRegion outside = recomposed - event->region();
-    if (!outside.isEmpty()) update(outside);
+    // The paint may be drawing into another image (a read of the window, a grab) rather than
+    // onto the screen: whatever it recomposes is scheduled for the screen as well.
+    Flush();
 
     QPainter painter(this);
     const TBitmap32& buffer = image_.composition_.Buffer();
@@ -157,7 +106,8 @@ void TImage32::Surface::paintEvent(QPaintEvent* event) {
     for (const QRect& r : (event->region() - drawn_) & bufferRect) {
         painter.drawImage(r.topLeft(), shown, r);
     }
-    PaintPicture(painter, event->region() & drawn_, QPoint(0, 0));
+    const QImage picture = ImageOver(picture_);
+    for (const QRect& r : event->region() & drawn_) painter.drawImage(r.topLeft(), picture, r);
 }
 
 void TImage32::Surface::showEvent(QShowEvent* event) {
@@ -170,20 +120,29 @@ void TImage32::Surface::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+bool TImage32::Surface::Shows(QPoint point) const {
+    return rect().contains(point) && window()->childAt(mapTo(window(), point)) == this;
+}
+
 void TImage32::Surface::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
+    if (event->button() == Qt::LeftButton) pressed_ = leftHeld_ = true;
 }
 
 void TImage32::Surface::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click: its release is not a second click.
-    if (event->button() == Qt::LeftButton) pressed_ = false;
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = false;
+        leftHeld_ = true;
+    }
 }
 
 void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressed_) return;
+    if (event->button() != Qt::LeftButton) return;
+    leftHeld_ = false;
+    if (!pressed_) return;
     pressed_ = false;
     if (!rect().contains(event->position().toPoint())) return;
-    Dispatch([this] {
+    image_.Raise([this] {
         if (image_.OnClick) image_.OnClick(&image_);
     });
 }
@@ -191,8 +150,11 @@ void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
 void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
     const int x = static_cast<int>(std::floor(event->position().x()));
     const int y = static_cast<int>(std::floor(event->position().y()));
+    // Qt hands the mouse to the view while any button pressed on it is held; only the left
+    // button keeps the moves beyond the view's own area.
+    if (!leftHeld_ && !Shows({x, y})) return;
     const TShiftState shift = ShiftOf(*event);
-    Dispatch([this, shift, x, y] {
+    image_.Raise([this, shift, x, y] {
         if (image_.OnMouseMove) image_.OnMouseMove(&image_, shift, x, y, image_.LayerAt(x, y));
     });
 }

@@ -2,7 +2,6 @@
 // The widget of an image view: paints the composition's buffer and, over it, whatever was
 // drawn straight onto the surface; turns mouse input into the view's click and move events.
 
-#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -22,11 +21,12 @@ class TImage32::Surface : public QWidget {
 
     // Recomposes the view's changed areas and schedules their painting.
     void Flush();
-    // Forgets a held left press, so that its release clicks nothing.
-    void CancelPress() { pressed_ = false; }
+    // Forgets a held left press: its release clicks nothing, and moves beyond the view are no
+    // longer reported.
+    void CancelPress() { pressed_ = leftHeld_ = false; }
 
-    // Draws onto the surface picture, which then covers area, and shows it at once; nothing
-    // while the surface is not visible, since such a picture would not survive.
+    // Draws onto the surface picture, which then covers area, and schedules its painting;
+    // nothing while the surface is not visible, since such a picture would not survive.
     void Draw(const QRegion& area, const std::function<void(TBitmap32& picture)>& draw);
     // The surface shows the view's own content again.
     void ClearPicture();
@@ -44,14 +44,13 @@ class TImage32::Surface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    // Paints the picture over area straight onto the window's surface and shows it there.
-    void ShowPicture(const QRegion& area);
-    void PaintPicture(QPainter& painter, const QRegion& area, QPoint offset) const;
-    // Where widgets stacked above this one lie over it.
-    QRegion CoveredAbove();
+    // The point (surface pixels) lies on the view itself, not beside it or under a control
+    // stacked above it.
+    bool Shows(QPoint point) const;
 
     TImage32& image_;
-    TBitmap32 picture_;  // the control's size once drawn on
-    QRegion drawn_;      // where the picture covers the composition
-    bool pressed_ = false;
+    TBitmap32 picture_;      // the control's size once drawn on
+    QRegion drawn_;          // where the picture covers the composition
+    bool pressed_ = false;   // a left press whose release inside clicks
+    bool leftHeld_ = false;  // a left press on the view, held: the mouse belongs to the view
 };

@@ -5,8 +5,6 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "toolkit/dispatch.h"
-
 TRadioGroup::TRadioGroup(TForm* owner) : TControl(owner, new QGroupBox()) {
     auto* layout = new QGridLayout(Widget());
     layout->setContentsMargins(8, 2, 4, 2);
@@ -34,7 +32,7 @@ void TRadioGroup::SetItems(const std::vector<std::string>& items) {
         QObject::connect(button, &QRadioButton::clicked, [this, index] {
             if (index == index_) return;
             Select(index);
-            Dispatch([this] {
+            Raise([this] {
                 if (OnClick) OnClick(this);
             });
         });

@@ -2,20 +2,31 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
-#include "toolkit/dispatch.h"
-
 namespace {
 
-QPushButton* NewPushButton() {
-    auto* button = new QPushButton();
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
+// Never a default button; Enter clicks the focused one, as Space does, the way push buttons
+// behave on the desktop the window comes from.
+class PushButton : public QPushButton {
+  public:
+    PushButton() {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 // Plain text drawn at the top left, wrapped within the width when asked. Lighter than QLabel,
 // which lays its text out both to size itself and to paint: the zoom readout changes on every
@@ -46,10 +57,10 @@ QString ButtonText(const std::string& caption) {
 
 }  // namespace
 
-TButton::TButton(TForm* owner) : TControl(owner, NewPushButton()) {
+TButton::TButton(TForm* owner) : TControl(owner, new PushButton()) {
     auto* button = static_cast<QPushButton*>(Widget());
     QObject::connect(button, &QPushButton::clicked, [this] {
-        Dispatch([this] {
+        Raise([this] {
             if (OnClick) OnClick(this);
         });
     });
@@ -106,7 +117,7 @@ void TLabel::AdjustSize() {
 
 TEdit::TEdit(TForm* owner) : TControl(owner, new QLineEdit()) {
     QObject::connect(static_cast<QLineEdit*>(Widget()), &QLineEdit::textChanged, [this] {
-        Dispatch([this] {
+        Raise([this] {
             if (OnChange) OnChange(this);
         });
     });

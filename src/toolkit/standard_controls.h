@@ -10,7 +10,7 @@ class TButton : public TControl {
     explicit TButton(TForm* owner);
     std::string Caption() const;
     void SetCaption(const std::string& caption);
-    // A left click, or Space while focused; not while disabled.
+    // A left click, or Space or Enter while focused; not while disabled.
     TNotifyEvent OnClick;
 };
 

@@ -2,7 +2,7 @@
 
 #include <QSlider>
 
-#include "toolkit/dispatch.h"
+#include "toolkit/track_bar_style.h"
 
 namespace {
 
@@ -15,11 +15,13 @@ QSlider* NewSlider() {
 
 }  // namespace
 
-TTrackBar::TTrackBar(TForm* owner) : TControl(owner, NewSlider()) {
+TTrackBar::TTrackBar(TForm* owner) : TControl(owner, NewSlider()), style_(new TrackBarStyle()) {
     QSlider* slider = Slider();
+    style_->setParent(slider);  // a widget does not own its style
+    slider->setStyle(style_);
     slider->setRange(0, 10);
     const auto change = [this] {
-        Dispatch([this] {
+        Raise([this] {
             if (OnChange) OnChange(this);
         });
     };
@@ -69,10 +71,14 @@ void TTrackBar::SetTickMarks(TTickMarks marks) {
     }
 }
 
-// The style draws its own thumb; the length is kept for the program to read back but does not
-// resize the handle, which would need a style sheet that replaces the style's look.
+int TTrackBar::ThumbLength() const {
+    return style_->ThumbLength();
+}
+
 void TTrackBar::SetThumbLength(int length) {
-    thumbLength_ = length;
+    style_->SetThumbLength(length);
+    Slider()->updateGeometry();
+    Slider()->update();
 }
 
 int TTrackBar::Position() const {

@@ -4,6 +4,7 @@
 #include "toolkit/control.h"
 
 class QSlider;
+class TrackBarStyle;
 
 enum class TTickMarks { tmBottomRight, tmTopLeft, tmBoth };
 
@@ -18,8 +19,9 @@ class TTrackBar : public TControl {
     void SetLineSize(int lineSize);
     // A tick at every position, on the given side.
     void SetTickMarks(TTickMarks marks);
+    // The thumb's length across the channel, where the style sizes its thumb that way.
     void SetThumbLength(int length);
-    int ThumbLength() const { return thumbLength_; }
+    int ThumbLength() const;
 
     int Position() const;
     // The program's setting: OnChange runs when the position changes, never for the
@@ -33,5 +35,5 @@ class TTrackBar : public TControl {
   private:
     QSlider* Slider() const;
 
-    int thumbLength_ = 20;
+    TrackBarStyle* style_;  // owned by the slider
 };

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "toolkit/standard_controls.h"
@@ -73,8 +74,17 @@ void TUpDown::SetRange(int min, int max) {
     SetPosition(position_);
 }
 
+// The edit's text is the value, whoever wrote it last (the program may write "0" after steps
+// had taken the value elsewhere); a text that is no number within the range leaves the value.
 int TUpDown::Position() const {
-    return position_;
+    if (associate_ == nullptr) return position_;
+    const std::string text = associate_->Text();
+    const char* last = text.data() + text.size();
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc() || end != last || value < min_ || value > std::max(min_, max_))
+        return position_;
+    return value;
 }
 
 void TUpDown::SetPosition(int position) {
@@ -94,10 +104,12 @@ void TUpDown::SetAssociate(TEdit* edit) {
 }
 
 void TUpDown::Step(int direction, int count) {
+    const int current = Position();
     const long long wanted =
-        position_ + static_cast<long long>(direction) * count * static_cast<long long>(increment_);
+        current + static_cast<long long>(direction) * count * static_cast<long long>(increment_);
     const int next = static_cast<int>(std::clamp<long long>(wanted, min_, std::max(min_, max_)));
-    if (next == position_) return;  // no wrap-around: at a limit a step does nothing
+    position_ = current;
+    if (next == current) return;  // no wrap-around: at a limit a step does nothing
     position_ = next;
     WriteAssociate();
 }

@@ -16,6 +16,8 @@ class TUpDown : public TControl {
     ~TUpDown() override;
 
     void SetRange(int min, int max);
+    // The number the associated edit holds, when it holds one within the range; else the last
+    // value set or stepped to. Steps go from it.
     int Position() const;
     void SetPosition(int position);
     void SetIncrement(int increment);

@@ -71,7 +71,7 @@ TEST_F(BackgroundTest, ClicksChoicesAndLoadsFollowTheRoundTripAndTheSaveRules) {
                 ViewShows(form->Image->Widget(), form->Bitmap32List->Bitmap(*step.body), margin));
         } else {
             EXPECT_TRUE(
-                ShowsEverywhere(Shown(form->Image->Widget()), [&](int, int) { return margin; }));
+                ShowsWhereUncovered(form->Image->Widget(), [&](int, int) { return margin; }));
         }
     }
     // Filling the view's copy never reached the stored bodies.
@@ -104,10 +104,14 @@ TEST_F(BackgroundTest, OnlyALeftClickOnTheViewItselfSwitches) {
 TEST_F(BackgroundTest, SwitchingRefreshesTheMagnifierFromTheRepaintedView) {
     Show();
     // A click moves the cursor there too: over the margin, the colour shows at the centre.
+    const auto magnifiedCentre = [this] {
+        Application->ProcessMessages();
+        return ShownPixel(Shown(form->Image2->Widget()), 50, 50);
+    };
     ClickView({300, 100});
-    EXPECT_EQ(ShownPixel(Shown(form->Image2->Widget()), 50, 50), Color32(clLime));
+    EXPECT_EQ(magnifiedCentre(), Color32(clLime));
     ChooseBody("Woman");
-    EXPECT_EQ(ShownPixel(Shown(form->Image2->Widget()), 50, 50), Color32(clBlack));
+    EXPECT_EQ(magnifiedCentre(), Color32(clBlack));
 }
 
 }  // namespace

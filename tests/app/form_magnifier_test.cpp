@@ -25,7 +25,11 @@ class MagnifierTest : public FormTest {
         Show();
         Application->ProcessMessages();
     }
-    QImage Magnifier() const { return Shown(form->Image2->Widget()); }
+    // The magnifier as the screen shows it once pending messages have run.
+    QImage Magnifier() {
+        Application->ProcessMessages();
+        return Shown(form->Image2->Widget());
+    }
     // What the window shows at a point given in view pixels; the window's colour outside it.
     TColor32 WindowPixel(const QImage& window, int viewX, int viewY) const {
         const QPoint at = InWindow({viewX, viewY});
@@ -142,6 +146,16 @@ TEST_F(MagnifierTest, ReadoutFollowsTheViewAndADragOutOfItButNotTheMagnifier) {
     EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (260, -3)");
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, InWindow({600, -3}));
     EXPECT_EQ(form->Image->Tag, 0) << "a release outside the view completes no click";
+
+    // The other buttons do not hold the view: beyond it and over the magnifier nothing changes.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        MoveOverView({30, 40});
+        QTest::mousePress(Window(), button, {}, InWindow({30, 40}));
+        QTest::mouseMove(Window(), InWindow({85, 385}));
+        QTest::mouseMove(Window(), InWindow({400, 240}));
+        EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (30, 40)") << button;
+        QTest::mouseRelease(Window(), button, {}, InWindow({400, 240}));
+    }
 }
 
 TEST_F(MagnifierTest, ZoomChangeRedrawsAtTheStoredCursorAndAHiddenMagnifierKeepsNothing) {

@@ -103,6 +103,13 @@ TEST_F(StartupTest, TabCyclesThroughTheEnabledStopsStartingAtLoad) {
     EXPECT_TRUE(form->btnLoad->Focused());
 }
 
+TEST_F(StartupTest, EnterOnTheFocusedLoadButtonClicksIt) {
+    Show();
+    ASSERT_TRUE(form->btnLoad->Focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(DialogsShown.size(), 1u);
+}
+
 TEST_F(StartupTest, CloseReleasesTheItemLayerWithoutAsking) {
     Show();
     // A visible item, so that its release shows in the view.
@@ -117,7 +124,8 @@ TEST_F(StartupTest, CloseReleasesTheItemLayerWithoutAsking) {
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(DialogsShown.empty());
     EXPECT_FALSE(form->Widget()->isVisible());
-    EXPECT_TRUE(ViewShows(form->Image->Widget(), form->Bitmap32List->Bitmap(0), Color32(clBlack)));
+    // The window has left the screen; the view it leaves behind no longer holds the item.
+    EXPECT_EQ(form->Image->Displayed().Pixel(0, 0), form->Bitmap32List->Bitmap(0).Pixel(0, 0));
 }
 
 }  // namespace

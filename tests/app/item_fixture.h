@@ -182,10 +182,10 @@ class ItemTest : public FormTest {
         form->Edit2->SetText(std::to_string(-y));
     }
 
-    // What the view shows now, red, green and blue.
+    // What the view shows on the screen once pending messages have run, red, green and blue.
     TColor32 Shown(int x, int y) {
         Application->ProcessMessages();
-        return Rgb(form->Image->Displayed().Pixel(x, y));
+        return Rgb(ShownPixel(::Shown(form->Image->Widget()), x, y));
     }
     TColor32 Body(int x, int y) const { return Rgb(form->Bitmap32List->Bitmap(0).Pixel(x, y)); }
 
@@ -201,16 +201,20 @@ class ItemTest : public FormTest {
         });
     }
 
-    // Compares what the view shows now with expected(x, y), red, green and blue.
+    // Compares what the view shows on the screen once pending messages have run with
+    // expected(x, y), red, green and blue.
     void ExpectShown(const TRect& area, const std::function<TColor32(int, int)>& expected) {
         Application->ProcessMessages();
-        ExpectPixels(form->Image->Displayed(), area, expected, 0x00FFFFFF);
+        ExpectPixels(OnScreen(form->Image->Widget()), area, expected, 0x00FFFFFF);
     }
 
     // The magnifier as the window shows it; at zoom 4 its centre shows the view's pixel under
     // the cursor.
-    QImage Magnifier() const { return ::Shown(form->Image2->Widget()); }
-    TColor32 MagnifiedCentre() const { return Rgb(ShownPixel(Magnifier(), 50, 50)); }
+    QImage Magnifier() {
+        Application->ProcessMessages();
+        return ::Shown(form->Image2->Widget());
+    }
+    TColor32 MagnifiedCentre() { return Rgb(ShownPixel(Magnifier(), 50, 50)); }
 
     TempFolder Folder;
 };

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QRadioButton>
 #include <filesystem>
 
 #include "item_fixture.h"
@@ -30,6 +31,30 @@ TEST_F(LoadTest, ShowsTheItemKeyedOverTheBodyAtTheOrigin) {
     EXPECT_EQ(state.FileName, fileName);
     EXPECT_TRUE(state.TrackBarEnabled && state.BlendEnabled && state.SaveEnabled &&
                 state.UpXEnabled && state.UpYEnabled && state.ItemLoaded);
+}
+
+TEST_F(LoadTest, AfterwardsTabCyclesThroughEveryEnabledStop) {
+    Load(Write("item.bmp", Pattern(20, 10)));
+    form->btnLoad->SetFocus();
+    const std::vector<const TControl*> cycle{form->btnSave, form->TrackBar, form->grpGump,
+                                             form->ZoomBar, form->btnBlend, form->ColorListBox,
+                                             form->btnLoad};
+    const auto expectFocusOn = [this](const TControl* expected) {
+        EXPECT_EQ(form->ActiveControl(), expected);
+        if (expected == form->grpGump) {  // through the selected body's button
+            const auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+            ASSERT_NE(radio, nullptr);
+            EXPECT_TRUE(radio->isChecked());
+        }
+    };
+    for (const TControl* expected : cycle) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        expectFocusOn(expected);
+    }
+    for (auto back = cycle.rbegin() + 1; back != cycle.rend(); ++back) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        expectFocusOn(*back);
+    }
 }
 
 TEST_F(LoadTest, CancelledDialogChangesNothing) {

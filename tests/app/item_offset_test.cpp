@@ -83,6 +83,19 @@ TEST_F(OffsetTest, LoadRunsTheEditHandlerOnlyWhenItsTextChanges) {
     EXPECT_EQ(form->ItemLayer->Location(), (TFloatRect{0, 0, 20, 10}));
 }
 
+TEST_F(OffsetTest, AfterALoadTheArrowsStepFromZero) {
+    const std::string fileName = Write("item.bmp", Pattern(20, 10));
+    Load(fileName);
+    for (int i = 0; i < 5; ++i) form->UpX->Step(1);
+    for (int i = 0; i < 3; ++i) form->UpY->Step(1);
+    Load(fileName);  // both edits read "0" again
+    form->UpX->Step(1);
+    form->UpY->Step(-1);
+    EXPECT_EQ(form->Label1->Caption(), "X: 1");
+    EXPECT_EQ(form->Label2->Caption(), "Y: 1");
+    EXPECT_EQ(form->ItemLayer->Location(), (TFloatRect{1, 1, 21, 11}));
+}
+
 TEST_F(OffsetTest, TextThatIsNoWholeNumberIsRefusedAndChangesNothing) {
     Load(Write("item.bmp", Pattern(20, 10)));
     MoveItem(3, 4);

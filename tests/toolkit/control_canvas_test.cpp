@@ -1,9 +1,9 @@
 // The canvas: reading what the window shows around a view, and drawing straight onto a
 // view's surface (the magnifier's stretched copy and frame).
 
-#include <QBackingStore>
 #include <QImage>
 
+#include "shown_pixels.h"
 #include "toolkit/image32.h"
 #include "toolkit/standard_controls.h"
 #include "toolkit_fixture.h"
@@ -43,14 +43,6 @@ class ControlCanvasTest : public ToolkitTest {
     QRect MagnifierInWindow() const {
         const QWidget* surface = magnifier->Widget();
         return {surface->mapTo(surface->window(), QPoint(0, 0)), surface->size()};
-    }
-    // What the window's surface holds over the magnifier now: what reaches the screen.
-    QImage OnWindowSurface() const {
-        QPaintDevice* device = form->Widget()->window()->backingStore()->paintDevice();
-        EXPECT_EQ(device->devType(), QInternal::Image);
-        return static_cast<QImage*>(device)
-            ->copy(MagnifierInWindow())
-            .convertToFormat(QImage::Format_RGB32);
     }
     // What the window's controls paint over the magnifier.
     QImage Painted() const {
@@ -93,28 +85,35 @@ TEST_F(ControlCanvasTest, BeyondTheWindowItsColour) {
     EXPECT_EQ(below.Pixel(3, 3), WindowColour);
 }
 
-TEST_F(ControlCanvasTest, CopyRectStretchesByReplicationAndFrameRectDrawsOnTop) {
-    magnifier->Canvas().CopyRect({0, 0, 40, 40}, view->Canvas(), {8, 8, 28, 28});
-    magnifier->Canvas().SetBrushColor(clGray);
-    magnifier->Canvas().FrameRect({0, 0, 40, 40});
+TEST_F(ControlCanvasTest, AReadAroundTheViewTakesNothingPendingAwayFromTheScreen) {
+    // Changes not yet painted: the view's own, and its neighbour's.
+    view->Bitmap().Clear(Color32(clRed));
+    neighbour->SetColor(clLime);
+    const TBitmap32 read = view->Canvas().ReadPixels({-10, -10, 20, 20});
+    // The view as it is about to show; around it, what the window shows now.
+    EXPECT_EQ(read.Pixel(15, 15), Color32(clRed));
+    EXPECT_EQ(read.Pixel(5, 15), Color32(clNavy));
 
-    const QImage shown =
-        magnifier->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Application->ProcessMessages();
+    EXPECT_TRUE(ShowsEverywhere(Shown(view->Widget()), [](int, int) { return Color32(clRed); }));
+    EXPECT_TRUE(
+        ShowsEverywhere(Shown(neighbour->Widget()), [](int, int) { return Color32(clLime); }));
+    EXPECT_EQ(view->Canvas().ReadPixels({-10, -10, 20, 20}).Pixel(5, 15), Color32(clLime));
+}
+
+TEST_F(ControlCanvasTest, CopyRectStretchesByReplicationAndFrameRectDrawsOnTop) {
+    Magnify();
+    Application->ProcessMessages();
+
+    const QImage shown = Shown(magnifier->Widget());
     EXPECT_EQ(shown.pixel(0, 0), 0xFF808080u);
     EXPECT_EQ(shown.pixel(39, 20), 0xFF808080u);
     EXPECT_EQ(shown.pixel(2, 2), ViewPixel(9, 9));  // each source pixel a 2 x 2 block
     EXPECT_EQ(shown.pixel(3, 3), ViewPixel(9, 9));
     EXPECT_EQ(shown.pixel(4, 2), ViewPixel(10, 9));
+    EXPECT_EQ(shown, Painted()) << "a repaint shows the same picture";
     // Nothing of it is stored in the view's own pixels.
     EXPECT_EQ(magnifier->Displayed().Pixel(2, 2), WindowColour);
-}
-
-TEST_F(ControlCanvasTest, TheDrawingReachesTheWindowSurfaceBeforeTheEventLoopRuns) {
-    Magnify();
-    const QImage shown = OnWindowSurface();
-    EXPECT_EQ(shown.pixel(0, 0), 0xFF808080u);
-    EXPECT_EQ(shown.pixel(2, 2), ViewPixel(9, 9));
-    EXPECT_EQ(shown, Painted());
 }
 
 TEST_F(ControlCanvasTest, AControlStackedAboveTheSurfaceStaysOnTopOfTheDrawing) {
@@ -125,7 +124,7 @@ TEST_F(ControlCanvasTest, AControlStackedAboveTheSurfaceStaysOnTopOfTheDrawing) 
     Application->ProcessMessages();
     Magnify();
     Application->ProcessMessages();
-    const QImage shown = OnWindowSurface();
+    const QImage shown = Shown(magnifier->Widget());
     EXPECT_EQ(shown, Painted());
     EXPECT_NE(shown.pixel(39, 39), 0xFF808080u) << "the frame's corner lies under the button";
     EXPECT_EQ(shown.pixel(0, 0), 0xFF808080u);
@@ -137,8 +136,7 @@ TEST_F(ControlCanvasTest, TheSurfacePictureVanishesWhenTheViewIsShownAgain) {
     magnifier->Canvas().FrameRect({0, 0, 40, 40});  // drawn while hidden: lost
     magnifier->SetVisible(true);
     Application->ProcessMessages();
-    const QImage shown =
-        magnifier->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Shown(magnifier->Widget());
     EXPECT_EQ(shown.pixel(0, 0), WindowColour);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -120,6 +122,26 @@ TEST_F(HandleExceptionTest, DefaultBoxIsAnApplicationModalStopBoxWithOneOkButton
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_EQ(form->Widget()->focusWidget(), focused);
+}
+
+TEST_F(HandleExceptionTest, TheBoxOfAShortMessageLeavesItsTitleBarRoomForTheCaption) {
+    Application->SetErrorBoxShower({});
+    Show();
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->close();
+    });
+    Application->HandleException(Thrown(EReadError()));  // "Stream read error."
+
+    // The caption in a bold title font, and four squares of its height: the window menu's
+    // icon and the minimise, maximise and close buttons an X window manager puts beside it.
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    EXPECT_GE(width, metrics.horizontalAdvance("Quillmere") + 4 * metrics.height());
 }
 
 }  // namespace

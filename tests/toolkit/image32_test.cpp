@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "raster/view_composition.h"
+#include "shown_pixels.h"
 #include "toolkit/image32.h"
 #include "toolkit_fixture.h"
 
@@ -82,6 +83,30 @@ TEST_F(Image32Test, MovesAreReportedInViewPixelsAndOutsideWhileTheLeftButtonIsHe
     EXPECT_EQ(std::make_pair(moves[3].X, moves[3].Y), std::make_pair(130, 100));
 }
 
+TEST_F(Image32Test, OnlyAHeldLeftPressKeepsReportingMovesBeyondTheView) {
+    // A control stacked above the view's lower-right corner, view pixels (80, 60) onwards.
+    form->Create<TImage32>(30, 30)->SetBounds(120, 90, 30, 30);
+    Show();
+    const auto dragFromTheView = [this](Qt::MouseButton button) {
+        moves.clear();
+        QTest::mousePress(Window(), button, {}, InWindow({10, 10}));
+        QTest::mouseMove(Window(), InWindow({20, 10}));
+        QTest::mouseMove(Window(), InWindow({-30, 10}));  // beside the view
+        QTest::mouseMove(Window(), InWindow({90, 70}));   // under the control above it
+        QTest::mouseMove(Window(), InWindow({30, 10}));
+        QTest::mouseRelease(Window(), button, {}, InWindow({30, 10}));
+        std::vector<std::pair<int, int>> reported;
+        for (const Move& move : moves) reported.emplace_back(move.X, move.Y);
+        return reported;
+    };
+    using Points = std::vector<std::pair<int, int>>;
+    // The press itself first moves the cursor to (10, 10).
+    EXPECT_EQ(dragFromTheView(Qt::RightButton), (Points{{10, 10}, {20, 10}, {30, 10}}));
+    EXPECT_EQ(dragFromTheView(Qt::MiddleButton), (Points{{10, 10}, {20, 10}, {30, 10}}));
+    EXPECT_EQ(dragFromTheView(Qt::LeftButton),
+              (Points{{10, 10}, {20, 10}, {-30, 10}, {90, 70}, {30, 10}}));
+}
+
 TEST_F(Image32Test, AFailingHandlerCancelsTheHeldPress) {
     view->OnMouseMove = [](TObject*, TShiftState shift, int, int, TBitmapLayer*) {
         if (shift & static_cast<int>(TShiftStateFlag::ssLeft)) throw Exception("moved");
@@ -133,12 +158,9 @@ TEST_F(Image32Test, AfterPendingMessagesTheViewShowsAFullRecomposition) {
     fresh.Update();
     ExpectSamePixels(view->Displayed(), fresh.Buffer());
 
-    // And the screen shows the buffer's red, green and blue.
-    const QImage screen = Surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const QPoint p : {QPoint(0, 0), QPoint(29, 19), QPoint(30, 0), QPoint(63, 53)}) {
-        EXPECT_EQ(screen.pixel(p) & 0xFFFFFF, view->Displayed().Pixel(p.x(), p.y()) & 0xFFFFFF)
-            << p.x() << "," << p.y();
-    }
+    // And the screen shows the fresh composition's red, green and blue.
+    EXPECT_TRUE(ShowsEverywhere(Shown(Surface()),
+                                [&](int x, int y) { return fresh.Buffer().Pixel(x, y); }));
 }
 
 TEST_F(Image32Test, ChangesReachTheScreenWithoutAnExplicitCall) {
@@ -147,7 +169,7 @@ TEST_F(Image32Test, ChangesReachTheScreenWithoutAnExplicitCall) {
     QEventLoop loop;  // the event loop waits, and brings the view up to date first
     QTimer::singleShot(50, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_EQ(view->Displayed().Pixel(50, 40), 0xFFFF0000u);
+    EXPECT_EQ(ShownPixel(Shown(Surface()), 50, 40), 0xFFFF0000u);
 }
 
 }  // namespace

@@ -87,8 +87,18 @@ TEST_F(ColorListBoxTest, SixteenNamedRowsAndTheSelectedColour) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
     EXPECT_EQ(box->Selected(), clOlive);
+    // Neither Ctrl+click nor Ctrl+Space clears the selection: one row always stays selected.
+    const auto selectedRows = [list] {
+        std::vector<int> rows;
+        for (const QListWidgetItem* item : list->selectedItems()) rows.push_back(list->row(item));
+        return rows;
+    };
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       list->visualItemRect(list->item(3)).center());
+    EXPECT_EQ(selectedRows(), std::vector<int>{3});
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(selectedRows(), std::vector<int>{3});
     EXPECT_EQ(box->Selected(), clOlive);
 }
 

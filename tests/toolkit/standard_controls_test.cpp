@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 
+#include "shown_pixels.h"
 #include "toolkit/standard_controls.h"
 #include "toolkit/track_bar.h"
 #include "toolkit_fixture.h"
@@ -26,12 +28,20 @@ TEST_F(StandardControlsTest, ButtonClicksThroughDispatchAndIsNeverDefault) {
     auto* widget = static_cast<QPushButton*>(button->Widget());
 
     QTest::mouseClick(widget, Qt::LeftButton);
-    QTest::keyClick(widget, Qt::Key_Return);  // not a default button: Enter does nothing
+    // Focused, Space and both Enter keys click it; unfocused, Enter does not reach it.
+    button->SetFocus();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    auto* other = form->Create<TButton>();
+    other->SetBounds(10, 40, 60, 25);
+    other->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     button->SetEnabled(false);
     QTest::mouseClick(widget, Qt::LeftButton);
 
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(Errors, std::vector<std::string>{"Quillmere|refused."});
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(Errors, std::vector<std::string>(4, "Quillmere|refused."));
     EXPECT_EQ(button->Caption(), "Save & go");
     EXPECT_EQ(widget->text(), "Save && go");  // '&' shown as it stands, no accelerator
     EXPECT_FALSE(widget->autoDefault() || widget->isDefault());
@@ -114,6 +124,45 @@ TEST_F(TrackBarTest, EndOfADragReportsAsWell) {
     Slider()->setSliderPosition(2);
     Slider()->setSliderDown(false);
     EXPECT_EQ(positions, (std::vector<int>{2, 2}));
+}
+
+// The thumb's extent across the channel as the screen shows it: the rows of the column through
+// its middle that change when it moves away to the other end.
+int ShownThumbLength(TTrackBar& bar) {
+    bar.SetPosition(bar.Min());
+    Application->ProcessMessages();
+    const QImage atMin = Shown(bar.Widget());
+    bar.SetPosition(bar.Max());
+    Application->ProcessMessages();
+    const QImage atMax = Shown(bar.Widget());
+    const int column = bar.Widget()->style()->pixelMetric(QStyle::PM_SliderLength) / 2;
+    int first = -1, last = -1;
+    for (int y = 0; y < atMin.height(); ++y) {
+        if (atMin.pixel(column, y) == atMax.pixel(column, y)) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(TrackBarTest, ThumbsOfTheAskedLengthStayWholeInTheBar) {
+    struct Case {
+        int height;
+        TTickMarks ticks;
+        int thumbLength;
+    };
+    // The window's two bars: the transparency bar, and the zoom bar, too low for its thumb
+    // and its ticks together.
+    const Case cases[] = {{29, TTickMarks::tmTopLeft, 15}, {15, TTickMarks::tmBottomRight, 14}};
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thumbLength);
+        bar->SetBounds(10, 10, 120, c.height);
+        bar->SetTickMarks(c.ticks);
+        bar->SetThumbLength(c.thumbLength);
+        EXPECT_EQ(bar->ThumbLength(), c.thumbLength);
+        EXPECT_EQ(ShownThumbLength(*bar), c.thumbLength);
+    }
 }
 
 TEST_F(TrackBarTest, TicksAtEveryPositionOnTheChosenSide) {

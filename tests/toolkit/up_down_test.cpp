@@ -64,6 +64,29 @@ TEST_F(UpDownTest, AtALimitAStepWritesNothingAndNeverWraps) {
     EXPECT_EQ(upDown->Position(), -300);
 }
 
+TEST_F(UpDownTest, StepsGoFromTheNumberTheEditHolds) {
+    Build(TUDOrientation::udHorizontal);
+    upDown->SetPosition(40);
+    struct Case {
+        const char* written;
+        Qt::ArrowType arrow;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"0", Qt::RightArrow, "1"},  // written over the value: the step goes from it
+        {"0", Qt::LeftArrow, "-1"},
+        {"300", Qt::RightArrow, "300"},  // at the limit: nothing changes
+        {"abc", Qt::RightArrow, "abc"},  // no number: from the last value, 300, at the limit
+        {"9999", Qt::LeftArrow, "299"},  // out of range: from the last value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        edit->SetText(c.written);
+        QTest::mouseClick(Arrow(c.arrow), Qt::LeftButton);
+        EXPECT_EQ(edit->Text(), c.after);
+    }
+}
+
 TEST_F(UpDownTest, TextIsPlainDecimalWithoutGrouping) {
     Build(TUDOrientation::udHorizontal);
     upDown->SetRange(-5000, 5000);
