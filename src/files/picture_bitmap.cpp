@@ -6,9 +6,7 @@
 #include "raster/exceptions.h"
 
 void CheckPictureSize(QSize size) {
-    if (size.width() > TBitmap32::MaxSide || size.height() > TBitmap32::MaxSide ||
-        static_cast<std::size_t>(std::max(size.width(), 0)) * std::max(size.height(), 0) >
-            TBitmap32::MaxPixels) {
+    if (!TBitmap32::FitsLimit(std::max(size.width(), 0), std::max(size.height(), 0))) {
         throw EOutOfResources();
     }
 }

@@ -108,6 +108,8 @@ TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
 
     std::vector<std::uint8_t> cutRows = ItemFileBytes(Pattern(10, 10), 32);
     cutRows.resize(54 + 4 * 10 * 5);
+    std::vector<std::uint8_t> cutPixels = ItemFileBytes(Pattern(10, 10), 24);
+    cutPixels.resize(54 + 3 * 10 * 5);
     struct Case {
         std::string name;
         std::vector<std::uint8_t> content;
@@ -118,6 +120,7 @@ TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
         {"item", std::vector<std::uint8_t>(60, 'x'), "Unknown picture file extension (.)"},
         {"short.ico", std::vector<std::uint8_t>(40, 0), "Stream read error."},
         {"rows.bmp", cutRows, "Stream read error."},
+        {"cut.bmp", cutPixels, "Bitmap image is not valid."},
         {"icon.bmp", std::vector<std::uint8_t>(100, 1), "Bitmap image is not valid."},
     };
     for (const Case& c : cases) {
@@ -131,6 +134,27 @@ TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
         ASSERT_EQ(Errors.size(), 1u);
         EXPECT_EQ(Errors[0].Caption, "Quillmere");
         EXPECT_EQ(Errors[0].Text, c.shown);
+    }
+}
+
+// Sides far beyond 32,768 pixels load whole, and the view shows the part the offset brings in.
+TEST_F(LoadTest, APictureOfAnyShapeWithinThePixelLimitLoads) {
+    for (const ItemPicture& item : {Pattern(1, 64000), Pattern(64000, 1)}) {
+        SCOPED_TRACE(item.Width);
+        Load(Write("long.bmp", item));
+        ASSERT_TRUE(Errors.empty());
+        EXPECT_EQ(form->ItemLayer->Location(),
+                  (TFloatRect{0, 0, double(item.Width), double(item.Height)}));
+        ExpectItemBitmap(item, Keyed::Yes);
+        MoveItem(-300, -300);
+        const auto shown = [&](int x, int y) {
+            const int ix = x + 300, iy = y + 300;
+            if (ix >= item.Width || iy >= item.Height || IsKeyColour(item.Pixel(ix, iy))) {
+                return Body(x, y);
+            }
+            return Rgb(item.Pixel(ix, iy));
+        };
+        ExpectShown({0, 0, 260, 237}, shown);
     }
 }
 

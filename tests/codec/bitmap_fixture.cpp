@@ -37,7 +37,7 @@ std::vector<std::uint8_t> InfoHeader(const BitmapFields& s) {
     Put32(info, 0);  // size of the pixels: readers must not need it
     Put32(info, 2835);
     Put32(info, 2835);
-    Put32(info, s.colorsUsed);
+    Put32(info, s.colorsUsed.value_or(static_cast<std::uint32_t>(s.palette.size())));
     Put32(info, 0);
     if (s.headerSize > 40) {
         for (std::uint32_t m : s.masks) Put32(info, m);

@@ -16,7 +16,7 @@ struct BitmapFields {
     std::uint16_t planes = 1;
     std::uint16_t bitCount = 24;
     std::uint32_t compression = 0;
-    std::uint32_t colorsUsed = 0;
+    std::optional<std::uint32_t> colorsUsed;   // default: the palette's length
     std::vector<std::uint32_t> masks;          // after a 40-byte header, or inside a larger one
     std::vector<TColor32> palette;             // stored as blue, green, red (and a zero byte)
     std::vector<std::uint8_t> pixels;          // as they lie in the file
