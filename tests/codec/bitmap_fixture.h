@@ -50,6 +50,40 @@ class TempFolder {
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName);
 
+// A folder nobody may add files to or remove them from while this lives, though its files stay
+// writable: immutable where the process is root (whom permission bits do not stop), else
+// without write permission. Made() is false where that cannot be done here.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(std::string path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool Made() const { return made_; }
+
+  private:
+    std::string path_;
+    bool made_ = false;
+};
+
+// A private $XDG_DATA_HOME, and so a private trash, while this lives.
+class PrivateDataHome {
+  public:
+    PrivateDataHome();
+    ~PrivateDataHome();
+    PrivateDataHome(const PrivateDataHome&) = delete;
+    PrivateDataHome& operator=(const PrivateDataHome&) = delete;
+
+    std::string Trash() const { return folder_.Path() + "/Trash"; }
+    // The names under the trash's files/ and info/ folders.
+    std::vector<std::string> TrashedFiles() const;
+    std::vector<std::string> TrashInfos() const;
+
+  private:
+    TempFolder folder_;
+    std::optional<std::string> previous_;
+};
+
 // The message of the Exception that action throws; "no failure" when it throws none.
 template <class Action>
 std::string FailureOf(Action action) {
