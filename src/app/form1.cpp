@@ -5,6 +5,9 @@
 
 #include <QIcon>
 
+#include "files/codec/item_file_reader.h"
+#include "files/picture_decoders.h"
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -124,6 +127,13 @@ TForm1::TForm1() {
     sPicture->Title = "Save pisture to :";
     sPicture->Filter = "Bitmaps (*.bmp)|*.bmp";
     sPicture->FilterIndex = 1;
+
+    // The dialogs' picture panel reads a file by its extension alone.
+    const PictureReader byExtension = [](const std::string& fileName) {
+        return ReadPictureByExtension(fileName, QtPictureDecoders());
+    };
+    oPicture->Reader = byExtension;
+    sPicture->Reader = byExtension;
 
     // References between components are resolved once all of them exist.
     UpX->SetAssociate(Edit1);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/picture_reader.h"
+
 class QWidget;
 
 struct PictureDialogSettings {
@@ -16,6 +18,7 @@ struct PictureDialogSettings {
     std::string DefaultExt;  // empty: a name typed without an extension stays so
     std::string InitialDir;  // empty: the runner's choice
     std::string FileName;    // proposed name
+    PictureReader Reader;    // the picture panel's; no panel without one
 };
 
 struct PictureDialogAnswer {
@@ -24,7 +27,7 @@ struct PictureDialogAnswer {
 };
 
 // Shows a dialog and returns the user's answer. The default runner shows Qt's own file
-// dialog with a picture panel (open) or without (save).
+// dialog, with a picture panel where the settings give a reader.
 using PictureDialogRunner =
     std::function<PictureDialogAnswer(const PictureDialogSettings&, QWidget* parent)>;
 
@@ -40,6 +43,8 @@ class TPictureDialog {
     int FilterIndex = 1;
     std::string DefaultExt;
     std::string InitialDir;
+    // Reads the file under selection for the picture panel, which shows it; no panel without.
+    PictureReader Reader;
 
     const std::string& FileName() const { return fileName_; }
     void SetFileName(const std::string& name) { fileName_ = name; }

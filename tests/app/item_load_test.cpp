@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "app/picture_decoder_fixture.h"
+#include "codec/address_limit.h"
 #include "item_fixture.h"
 
 namespace {
@@ -156,6 +158,37 @@ TEST_F(LoadTest, APictureOfAnyShapeWithinThePixelLimitLoads) {
         };
         ExpectShown({0, 0, 260, 237}, shown);
     }
+}
+
+// However large the picture a file declares, a load never ends the program: where its memory
+// cannot be had, whichever reader asks for it, the message says so and the item stays.
+TEST_F(LoadTest, UnderMemoryPressureALoadShowsItsMessageAndKeepsTheItem) {
+    using namespace picture_fixture;
+    Load(Write("item.bmp", Pattern(30, 20)));
+    MoveItem(3, 2);
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"run-length.bmp", LargestRunLengthFile()},
+        {"large.tif", LargeTiff(8192)},
+        {"large.emf", LargeEmf(8192)},
+    };
+    for (const auto& [name, bytes] : files) Folder.Write(name, bytes);
+    const auto report = [&] {
+        std::string seen;
+        for (const auto& [name, bytes] : files) {
+            ItemState expected = StateOf(*form);
+            expected.FileName = Folder.Path() + "/" + name;
+            Errors.clear();
+            Load(expected.FileName);
+            seen += std::string(name) + ": ";
+            for (const RecordedError& error : Errors) seen += error.Text + " ";
+            seen += StateOf(*form) == expected ? "kept\n" : "changed\n";
+        }
+        return seen;
+    };
+    EXPECT_REPORT_UNDER_ADDRESS_LIMIT(200 * MiB, report(),
+                                      "run-length.bmp: Can't allocate the DIB handle. kept\n"
+                                      "large.tif: Can't allocate the DIB handle. kept\n"
+                                      "large.emf: Can't allocate the DIB handle. kept\n");
 }
 
 }  // namespace

@@ -94,6 +94,13 @@ std::vector<std::uint8_t> BuildBitmapFile(const BitmapFields& s) {
     return file;
 }
 
+std::vector<std::uint8_t> LargestRunLengthFile() {
+    BitmapFields fields = MakeFields(32768, 8192, 8, {1, 1});
+    fields.compression = 1;
+    fields.palette = {Color32(255, 0, 0), Color32(0, 255, 0)};
+    return BuildBitmapFile(fields);
+}
+
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t length) {
     bytes.resize(std::min(length, bytes.size()));
     return bytes;

@@ -29,6 +29,10 @@ BitmapFields MakeFields(std::int32_t width, std::int32_t height, std::uint16_t b
 
 std::vector<std::uint8_t> BuildBitmapFile(const BitmapFields& fields);
 
+// 64 bytes of run-length data that declare the largest picture accepted, 32,768 x 8,192 pixels
+// (1 GiB), all but its first pixel left black.
+std::vector<std::uint8_t> LargestRunLengthFile();
+
 // The whole file is the fields's, cut to length bytes.
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t length);
 
