@@ -7,6 +7,7 @@
 
 #include "files/codec/item_file_reader.h"
 #include "files/picture_decoders.h"
+#include "toolkit/step_keys.h"
 
 TForm1* Form1 = nullptr;
 
@@ -38,6 +39,16 @@ TUpDown* CreateUpDown(TForm* form, TUDOrientation orientation, int left, int wid
     upDown->SetEnabled(false);
     upDown->SetTabStop(false);
     return upDown;
+}
+
+// The marks of the saved area: short lines across the margin that touch the view's edge.
+constexpr int MarkLength = 6;
+
+TShape* CreateMark(TForm* form, int left, int top, int width, int height) {
+    auto* mark = form->Create<TShape>();
+    mark->SetBounds(left, top, width, height);
+    mark->SetBrushColor(clRed);
+    return mark;
 }
 
 TEdit* CreateHiddenEdit(TForm* form, int left, int width) {
@@ -90,6 +101,11 @@ TForm1::TForm1() {
     Image->SetBounds(8, 8, 452, 294);
     Image->SetColor(clBlack);
     Image->SetTabStop(false);
+    // The first column past the saved area, above the view; its first row, left of the view.
+    ExportWidthMark =
+        CreateMark(this, Image->Left() + ExportWidth, Image->Top() - MarkLength, 1, MarkLength);
+    ExportHeightMark =
+        CreateMark(this, Image->Left() - MarkLength, Image->Top() + ExportHeight, MarkLength, 1);
 
     Image2 = Create<TImage32>(100, 100);
     Image2->SetBounds(358, 200, 100, 100);
@@ -138,12 +154,16 @@ TForm1::TForm1() {
     // References between components are resolved once all of them exist.
     UpX->SetAssociate(Edit1);
     UpY->SetAssociate(Edit2);
+    // Ctrl with an arrow key nudges the item as the arrows do, whichever control has the focus.
+    Create<TStepKeys>(*UpX, Qt::Key_Left, Qt::Key_Right);
+    Create<TStepKeys>(*UpY, Qt::Key_Down, Qt::Key_Up);
 
     SetTabOrder({btnLoad, btnSave, Image, TrackBar, grpGump, ZoomBar, btnBlend, UpX, UpY, Edit1,
                  Edit2, Image2, ColorListBox});
 
     OnCreate = Handler(this, &TForm1::FormCreate);
     OnClose = Handler(this, &TForm1::FormClose);
+    OnDropFile = Handler(this, &TForm1::FormDropFile);
     TrackBar->OnChange = Handler(this, &TForm1::TrackBarChange);
     grpGump->OnClick = Handler(this, &TForm1::grpGumpClick);
     btnLoad->OnClick = Handler(this, &TForm1::btnLoadClick);

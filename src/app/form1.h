@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "files/export_file.h"
 #include "raster/bitmap_layer.h"
 #include "toolkit/bitmap32_list.h"
 #include "toolkit/color_list_box.h"
@@ -12,13 +13,10 @@
 #include "toolkit/image32.h"
 #include "toolkit/picture_dialogs.h"
 #include "toolkit/radio_group.h"
+#include "toolkit/shape.h"
 #include "toolkit/standard_controls.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/up_down.h"
-
-// The size of every body image and of every exported picture.
-constexpr int ExportWidth = 260;
-constexpr int ExportHeight = 237;
 
 class TForm1 : public TForm {
   public:
@@ -45,6 +43,10 @@ class TForm1 : public TForm {
     TSavePictureDialog* sPicture;
     TColorListBox* ColorListBox;
     TLabel* Label3;
+    // Where the saved area ends, marked in the margin beside the view: its right edge above the
+    // view, its bottom edge left of it.
+    TShape* ExportWidthMark;
+    TShape* ExportHeightMark;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -58,8 +60,13 @@ class TForm1 : public TForm {
     void ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y, TBitmapLayer* Layer);
     void btnSaveClick(TObject* Sender);
     void ZoomBarChange(TObject* Sender);
+    void FormDropFile(TObject* Sender, const std::string& FileName);
 
     void UpdateMagnifier(int X, int Y);
+
+    // Loads a file named from outside the dialog (the command line, a drop) as if it had been
+    // chosen there: the dialog's file name set to it, then the same steps and messages.
+    void LoadItemFile(const std::string& fileName);
 
     // The working state.
     TBitmapLayer* ItemLayer = nullptr;
@@ -72,6 +79,8 @@ class TForm1 : public TForm {
   private:
     void UpdateItemLocation();
     void ApplyColorKeys();
+    // The steps after an accepted Load dialog, for the dialog's file name.
+    void LoadChosenItem();
     // Reads an item file into the item layer's bitmap, which changes only on success.
     void LoadItemBitmap(const std::string& fileName);
 

@@ -1,19 +1,30 @@
-// Start-up: the application, its one window, and the message loop until the window closes.
+// Start-up: the arguments; then the application, its one window, and the message loop until the
+// window closes.
 
 #include <QGuiApplication>
+#include <string>
+#include <vector>
 
 #include "toolkit/guarded_application.h"
 
+#include "app/command_line.h"
+#include "app/export_command.h"
 #include "app/form1.h"
+#include "app/startup_item.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
-    GuardedApplication qtApplication(argc, argv);
+    const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (command.What != CommandLine::Action::Window) return RunWithoutWindow(command);
+    // The arguments are the program's own: Qt is given none to read.
+    int qtArgc = 1;
+    GuardedApplication qtApplication(qtArgc, argv);
     // Lets the desktop match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName("io.github.quillmere.Quillmere");
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     Application->Title = "Quillmere";
     Application->CreateForm(Form1);
+    if (!command.ItemFile.empty()) LoadItemWhenShown(*Form1, command.ItemFile);
     return Application->Run();
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/form1.h"
-#include "files/codec/bitmap_writer.h"
+#include "files/export_file.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -41,10 +41,9 @@ void TForm1::btnSaveClick(TObject*) {
     // and the magnifier hidden: the window is put back either way before the failure is shown.
     try {
         Application->ProcessMessages();
-        // The canvas reads what the view displays, with alpha 255 in every pixel, so the file
-        // loads back opaque and its black surroundings fall under the colour keys.
+        // What the view displays; the writer shared with the export command takes it from here.
         const TBitmap32 capture = Image->Canvas().ReadPixels({0, 0, ExportWidth, ExportHeight});
-        WriteBitmapFile(capture, sPicture->FileName());
+        WriteExportFile(capture, sPicture->FileName());
         oPicture->SetFileName(sPicture->FileName());
     } catch (...) {
         EndExportState(*this, trackBarPosition);

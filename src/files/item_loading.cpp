@@ -1,4 +1,5 @@
-// Loading an item picture: the open dialog, the read, and the fresh fitting that follows.
+// Loading an item picture: the open dialog (or a name from the command line or a drop), the
+// read, and the fresh fitting that follows.
 
 #include <filesystem>
 #include <system_error>
@@ -26,6 +27,22 @@ void TForm1::LoadItemBitmap(const std::string& fileName) {
 
 void TForm1::btnLoadClick(TObject*) {
     if (!oPicture->Execute()) return;
+    LoadChosenItem();
+}
+
+void TForm1::LoadItemFile(const std::string& fileName) {
+    // Set as the dialog sets it: the full name, links and ".." left as given.
+    std::error_code error;
+    const std::filesystem::path fullName = std::filesystem::absolute(fileName, error);
+    oPicture->SetFileName(error ? fileName : fullName.string());
+    LoadChosenItem();
+}
+
+void TForm1::FormDropFile(TObject*, const std::string& FileName) {
+    LoadItemFile(FileName);
+}
+
+void TForm1::LoadChosenItem() {
     const std::string fileName = oPicture->FileName();
     if (!IsExistingFile(fileName)) return;
 

@@ -2,7 +2,22 @@
 
 #include "toolkit/application.h"
 
+namespace {
+
+int runningHandlers = 0;
+
+class RunningHandler {
+  public:
+    RunningHandler() noexcept { ++runningHandlers; }
+    ~RunningHandler() { --runningHandlers; }
+    RunningHandler(const RunningHandler&) = delete;
+    RunningHandler& operator=(const RunningHandler&) = delete;
+};
+
+}  // namespace
+
 void Dispatch(const std::function<void()>& handler) noexcept {
+    const RunningHandler running;
     try {
         handler();
     } catch (...) {
@@ -12,4 +27,8 @@ void Dispatch(const std::function<void()>& handler) noexcept {
             // The display itself failed (no memory for the box): the program goes on regardless.
         }
     }
+}
+
+bool HandlerRunning() noexcept {
+    return runningHandlers > 0;
 }

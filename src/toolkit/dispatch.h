@@ -6,3 +6,6 @@
 #include <functional>
 
 void Dispatch(const std::function<void()>& handler) noexcept;
+
+// True while a handler runs, including the input it lets run inside it (ProcessMessages).
+bool HandlerRunning() noexcept;

@@ -1,6 +1,11 @@
 #include "toolkit/form.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <optional>
 
 #include "raster/color32.h"
 #include "toolkit/application.h"
@@ -17,12 +22,52 @@ class TForm::Window : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFile(*event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFile(*event); }
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
+    // The one local file a drag carries, if the form takes dropped files and the drag lets it
+    // be copied.
+    std::optional<std::string> DroppedFile(const QDropEvent& event) const;
+    void AcceptFile(QDropEvent& event) const;
+
     TForm& form_;
 };
+
+std::optional<std::string> TForm::Window::DroppedFile(const QDropEvent& event) const {
+    const QMimeData* data = event.mimeData();
+    if (!form_.OnDropFile || data == nullptr || !data->hasUrls()) return std::nullopt;
+    if (!(event.possibleActions() & Qt::CopyAction)) return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+    // The name's bytes as the file system holds them.
+    return QFile::encodeName(urls.front().toLocalFile()).toStdString();
+}
+
+void TForm::Window::AcceptFile(QDropEvent& event) const {
+    if (DroppedFile(event)) {
+        // Taken as a copy whatever the drag proposes: a move would have the file manager
+        // delete the user's file once it is dropped.
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    } else {
+        event.ignore();
+    }
+}
+
+void TForm::Window::dropEvent(QDropEvent* event) {
+    const std::optional<std::string> file = DroppedFile(*event);
+    AcceptFile(*event);
+    if (!file) return;
+    // Handled once the drop has completed: an error box shown inside it would keep the program
+    // the file came from waiting for the drop's end until the box is closed.
+    QMetaObject::invokeMethod(
+        this, [this, name = *file] { Dispatch([&] { form_.OnDropFile(&form_, name); }); },
+        Qt::QueuedConnection);
+}
 
 void TForm::Window::closeEvent(QCloseEvent* event) {
     if (form_.closed_) return;
@@ -56,7 +101,9 @@ bool TForm::Window::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-TForm::TForm() : window_(std::make_unique<Window>(*this)) {}
+TForm::TForm() : window_(std::make_unique<Window>(*this)) {
+    window_->setAcceptDrops(true);
+}
 
 TForm::~TForm() {
     while (!components_.empty()) components_.pop_back();

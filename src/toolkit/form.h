@@ -37,6 +37,9 @@ class TForm : public TObject {
 
     TNotifyEvent OnCreate;
     std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+    // A single local file dropped on the window; with no handler, and for anything else
+    // (several files, text, a remote address), a drop is refused.
+    std::function<void(TObject* Sender, const std::string& FileName)> OnDropFile;
 
     // Closes the window as the user does: OnClose, then the window goes.
     void Close();

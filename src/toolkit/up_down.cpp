@@ -93,8 +93,9 @@ void TUpDown::SetAssociate(TEdit* edit) {
     WriteAssociate();
 }
 
-void TUpDown::Step(int direction) {
-    const long long wanted = position_ + static_cast<long long>(direction) * increment_;
+void TUpDown::Step(int direction, int count) {
+    const long long wanted =
+        position_ + static_cast<long long>(direction) * count * static_cast<long long>(increment_);
     const int next = static_cast<int>(std::clamp<long long>(wanted, min_, std::max(min_, max_)));
     if (next == position_) return;  // no wrap-around: at a limit a step does nothing
     position_ = next;

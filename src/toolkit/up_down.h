@@ -22,8 +22,9 @@ class TUpDown : public TControl {
     // The edit that carries the value; it takes the position's text at once.
     void SetAssociate(TEdit* edit);
 
-    // One step as the arrows give it: +1 is the right or upper arrow.
-    void Step(int direction);
+    // One step as the arrows give it: +1 is the right or upper arrow. Several steps at once
+    // make one change, stopping at the limit.
+    void Step(int direction, int count = 1);
 
   private:
     class KeyFilter;

@@ -103,13 +103,13 @@ def expected_view(body, background=None, offset=None, mode="blend", alpha=255):
     return rows
 
 
-def expected_export():
+def expected_export(offset):
     """The exported file, from the item alone: black, the item at its offset with its key pixels
     black, every pixel opaque, rows top first."""
     pixels = bytearray(bytes((0, 0, 0, 255)) * (BODY_W * BODY_H))
     for iy in range(ITEM_H):
         for ix in range(ITEM_W):
-            x, y = RIGHT_CLICKS + ix, -UP_CLICKS + iy
+            x, y = offset[0] + ix, offset[1] + iy
             if 0 <= x < BODY_W and 0 <= y < BODY_H:
                 s = item_pixel(ix, iy)
                 r, g, b = BLACK if is_key(s) else s
@@ -118,6 +118,15 @@ def expected_export():
     header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 246534, 0, 0, 54, 40, BODY_W, -BODY_H, 1,
                          32, 0, 246480, 0, 0, 0, 0)
     return header + bytes(pixels)
+
+
+def check_export(path, offset):
+    """The file written holds the item alone at offset, as expected_export lays it out."""
+    if not os.path.exists(path):
+        raise Failure(f"no file {path} written")
+    difference = first_difference(open(path, "rb").read(), expected_export(offset))
+    if difference:
+        raise Failure(f"export: {difference}")
 
 
 def first_difference(actual, expected):
@@ -171,9 +180,9 @@ class Shot:
 class Session:
     """The program in its window, driven through xdotool."""
 
-    def __init__(self, program, screen):
+    def __init__(self, program, screen, *arguments):
         self.screen = screen
-        self.app = subprocess.Popen([program])
+        self.app = subprocess.Popen([program, *arguments])
         self.window = None
         self.left = self.top = 0
 
@@ -282,12 +291,30 @@ class Session:
             if "=" in extents else (0, 0, 0, 0)
         return self.left - left, self.top - top, 471 + left + right, 423 + top + bottom
 
+    def save(self, path):
+        """Exports through Save and its dialog; returns once the whole file is written."""
+        self.click(365 + 22, 390 + 12)
+        self.dialog("Save pisture to :", path, replace=True)
+        deadline = time.monotonic() + 20
+        while (not os.path.exists(path) or os.path.getsize(path) < 246534) and \
+                time.monotonic() < deadline:
+            time.sleep(0.1)
+
     def close(self, timeout=10):
+        """Closes the window with Alt+F4; the program must end cleanly."""
         self.xdo("windowactivate", "--sync", self.window, "key", "--clearmodifiers", "alt+F4")
         try:
-            return self.app.wait(timeout)
+            status = self.app.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"still running {timeout} s after Alt+F4") from None
+        if status != 0:
+            raise Failure(f"exit code {status}")
+
+    def kill(self):
+        """Ends the program if it still runs."""
+        if self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
 
 
 def check_magnifier(session, shot, cursor=CURSOR):
@@ -357,27 +384,12 @@ def run(program, body_file, out, tmp):
         session.click(VIEW[0] + 300, VIEW[1] + 101)
         session.expect_view("7-body", faded)
 
-        session.click(365 + 22, 390 + 12)  # Save
-        session.dialog("Save pisture to :", export_file, replace=True)
-        deadline = time.monotonic() + 20
-        while (not os.path.exists(export_file) or os.path.getsize(export_file) < 246534) and \
-                time.monotonic() < deadline:
-            time.sleep(0.1)
+        session.save(export_file)
         session.expect_view("8-saved", faded)
-
-        status = session.close()
-        if status != 0:
-            raise Failure(f"exit code {status}")
+        session.close()
     finally:
-        if session.app.poll() is None:
-            session.app.kill()
-            session.app.wait()
-
-    if not os.path.exists(export_file):
-        raise Failure(f"no file {export_file} written")
-    difference = first_difference(open(export_file, "rb").read(), expected_export())
-    if difference:
-        raise Failure(f"export: {difference}")
+        session.kill()
+    check_export(export_file, offset)
     return window_png
 
 
@@ -405,24 +417,32 @@ def start_x(out):
     return server, wm
 
 
-def main():
+def run_in_x(run):
+    """Runs run(program, body file, output folder, temporary folder) on a private X server with
+    the command line's arguments; returns what it returned, or None after a failure."""
     program, body_file, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
-    started = time.monotonic()
     server, wm = start_x(out)
     try:
         with tempfile.TemporaryDirectory() as tmp:
-            window_png = run(program, body_file, out, tmp)
+            return run(program, body_file, out, tmp)
     except Failure as failure:
         print(f"FAIL: {failure}\nscreenshots in {out}", file=sys.stderr)
-        return 1
+        return None
     finally:
         wm.terminate()
         server.terminate()
         wm.wait()
         server.wait()
-    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {out}, the window alone "
-          f"in {window_png}")
+
+
+def main():
+    started = time.monotonic()
+    window_png = run_in_x(run)
+    if window_png is None:
+        return 1
+    print(f"PASS in {time.monotonic() - started:.1f} s; screenshots in {sys.argv[3]}, the window "
+          f"alone in {window_png}")
     return 0
 
 

@@ -1,0 +1,30 @@
+#pragma once
+// The picture decoders for exports without the window.
+
+#include <memory>
+
+#include "files/codec/item_file_reader.h"
+
+class QGuiApplication;
+
+// The window's decoders draw with Qt, whose fonts and image plugins need an application object.
+// Without one already, an application on the offscreen platform, which needs no display, is
+// made the first time a picture that is no "BM" bitmap is read: bitmap exports never wait for
+// it. Drawing defaults to the window's font, so pictures come out as in the window.
+class HeadlessPictures {
+  public:
+    HeadlessPictures();
+    ~HeadlessPictures();
+    HeadlessPictures(const HeadlessPictures&) = delete;
+    HeadlessPictures& operator=(const HeadlessPictures&) = delete;
+
+    const PictureDecoders& Decoders() const { return decoders_; }
+
+  private:
+    void StartQt();
+
+    int argc_ = 3;
+    char* argv_[4];
+    std::unique_ptr<QGuiApplication> application_;
+    PictureDecoders decoders_;
+};

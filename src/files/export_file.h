@@ -1,0 +1,16 @@
+#pragma once
+// The exported picture: its size, and the one writer that the window's Save and the export
+// command share, so that the two cannot write different files from the same pixels.
+
+#include <string>
+
+#include "raster/bitmap32.h"
+
+// The size of every body image and of every exported picture.
+constexpr int ExportWidth = 260;
+constexpr int ExportHeight = 237;
+
+// Writes the top-left ExportWidth x ExportHeight pixels of picture (their red, green and blue;
+// every alpha byte 255, so the file loads back opaque) as a 32-bit bitmap file, replacing any
+// file of that name safely. Throws EFCreateError or EWriteError with the message to show.
+void WriteExportFile(const TBitmap32& picture, const std::string& fileName);

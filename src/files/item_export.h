@@ -1,0 +1,27 @@
+#pragma once
+// Exporting items without the window: the file the window's Save writes after a fresh load of the
+// item and the arrow presses that bring it to the offset.
+
+#include <string>
+
+#include "files/codec/item_file_reader.h"
+#include "raster/view_composition.h"
+
+// Keeps its composition of the exported area from one export to the next, as the window keeps
+// its view: only what an item changed is composed anew.
+class ItemExporter {
+  public:
+    explicit ItemExporter(PictureDecoders decoders);
+
+    // Reads itemFile as a load does (the reading rules, then the colour keys), places it at
+    // (offsetX, offsetY) in view pixels over opaque black, draws it in blend mode at master alpha
+    // 255 as the view does, and writes the result through WriteExportFile. Throws the exception
+    // with the message to show; a missing item is an EFOpenError here, not a silent end.
+    void Export(const std::string& itemFile, int offsetX, int offsetY,
+                const std::string& outputFile);
+
+  private:
+    PictureDecoders decoders_;
+    ViewComposition view_;
+    TBitmapLayer& item_;
+};

@@ -1,0 +1,171 @@
+// The export without the window: its file equals, byte for byte, the one Save writes after the
+// same load and moves; the list runs on past failing lines and reports them.
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/export_command.h"
+#include "app/headless_pictures.h"
+#include "files/item_export.h"
+#include "item_fixture.h"
+
+namespace {
+
+struct ItemCase {
+    const char* name;
+    ItemPicture picture;
+    int bitCount;
+};
+
+// Kinds and sizes: opaque and with alpha, smaller than the body and larger on either side.
+const ItemCase Items[] = {
+    {"Pattern24", Pattern(60, 40), 24},
+    {"Alpha32",
+     {41, 37, [](int x, int y) { return PatternPixel(x, y) ^ (x * 40u + y) << 24; }},
+     32},
+    {"Wide", Pattern(300, 30), 24},
+    {"Tall", Pattern(20, 290), 24},
+    {"Large", Pattern(301, 260), 24},
+};
+
+// The origin; inside; partly outside on each side; wholly outside.
+const std::pair<int, int> Offsets[] = {{0, 0},   {13, 21},  {-7, -5},   {250, 0},
+                                       {0, 230}, {261, 10}, {-300, 300}};
+
+class CommandExportTest : public ItemTest {
+  protected:
+    std::string SaveInWindow(int trackBarPosition = 0) {
+        form->TrackBar->SetPosition(trackBarPosition);
+        const std::string fileName = Folder.Path() + "/window.bmp";
+        AcceptNextDialog(fileName);
+        Click(form->btnSave);
+        return fileName;
+    }
+
+    std::string ExportWithoutWindow(const std::string& item, int x, int y) {
+        const std::string fileName = Folder.Path() + "/command.bmp";
+        EXPECT_EQ(RunExport({item, x, y, fileName}, errors), 0) << errors.str();
+        return fileName;
+    }
+
+    std::ostringstream errors;
+};
+
+TEST_F(CommandExportTest, WritesTheFileSaveWrites) {
+    for (const ItemCase& item : Items) {
+        const std::string itemFile =
+            Write(std::string(item.name) + ".bmp", item.picture, item.bitCount);
+        for (const auto& [x, y] : Offsets) {
+            SCOPED_TRACE(std::string(item.name) + " at " + std::to_string(x) + "," +
+                         std::to_string(y));
+            Load(itemFile);
+            MoveItem(x, y);
+            const std::vector<std::uint8_t> window = ReadWholeFile(SaveInWindow());
+            const std::vector<std::uint8_t> command =
+                ReadWholeFile(ExportWithoutWindow(itemFile, x, y));
+            ASSERT_EQ(window.size(), 246534u);
+            EXPECT_TRUE(window == command);
+        }
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(CommandExportTest, IsFullyOpaqueWhateverTheWindowsFade) {
+    const std::string itemFile = Write("item.bmp", Pattern(60, 40));
+    Load(itemFile);
+    MoveItem(3, -2);
+    EXPECT_TRUE(ReadWholeFile(SaveInWindow(200)) ==
+                ReadWholeFile(ExportWithoutWindow(itemFile, 3, -2)));
+}
+
+TEST_F(CommandExportTest, ReadsEveryKindTheWindowReads) {
+    // The other kinds need Qt's decoders, which start on first use where no application runs;
+    // here the test's application is used.
+    const std::string icon = Folder.Path() + "/item.ico";
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) picture.setPixel(x, y, PatternPixel(x, y) | 0xFF000000);
+    }
+    ASSERT_TRUE(picture.save(QString::fromStdString(icon), "ico"));
+    Load(icon);
+    MoveItem(-4, 9);
+    EXPECT_TRUE(ReadWholeFile(SaveInWindow()) == ReadWholeFile(ExportWithoutWindow(icon, -4, 9)));
+}
+
+TEST_F(CommandExportTest, FailuresGiveTheWindowsMessages) {
+    const std::string missing = Folder.Path() + "/missing.bmp";
+    const std::string broken = Folder.Write("broken.bmp", std::vector<std::uint8_t>(60, 'x'));
+    const std::string item = Write("item.bmp", Pattern(8, 8));
+    const struct {
+        ExportRequest request;
+        std::string message;
+    } cases[] = {
+        {{missing, 0, 0, Folder.Path() + "/o.bmp"},
+         "Cannot open file \"" + missing + "\". No such file or directory.\n"},
+        {{broken, 0, 0, Folder.Path() + "/o.bmp"}, "Bitmap image is not valid.\n"},
+        {{item, 0, 0, Folder.Path() + "/no/o.bmp"},
+         "Cannot create file \"" + Folder.Path() + "/no/o.bmp\". No such file or directory.\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        EXPECT_EQ(RunExport(c.request, out), 1);
+        EXPECT_EQ(out.str(), c.message);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/o.bmp"));
+}
+
+class ExportListRunTest : public CommandExportTest {
+  protected:
+    void SetUp() override {
+        CommandExportTest::SetUp();
+        std::filesystem::create_directories(Folder.Path() + "/list/out");
+        helm = Write("list/helm.bmp", Pattern(30, 20));
+        sword = Write("list/sword.bmp", Pattern(10, 50));
+        list = Folder.Write("list/items.txt", Bytes("# two items, a missing one and a broken line\n"
+                                                    "helm.bmp 5 -3 out/helm.bmp\n"
+                                                    "missing.bmp 0 0 out/missing.bmp\n"
+                                                    "sword.bmp 400 0 out/sword.bmp\n"
+                                                    "sword.bmp -2 7 out/sword.bmp\n"));
+    }
+
+    static std::vector<std::uint8_t> Bytes(const std::string& text) {
+        return {text.begin(), text.end()};
+    }
+
+    std::string helm, sword, list;
+};
+
+TEST_F(ExportListRunTest, RunsOnPastFailingLinesAndReportsEach) {
+    std::ostringstream out;
+    EXPECT_EQ(RunExportList(list, out, false), 1);
+    EXPECT_EQ(out.str(), list + ":3: Cannot open file \"" + Folder.Path() +
+                             "/list/missing.bmp\". No such file or directory.\n" + list +
+                             ":4: X and Y must be whole numbers from -300 to 300\n");
+    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/helm.bmp") ==
+                ReadWholeFile(ExportWithoutWindow(helm, 5, -3)));
+    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/sword.bmp") ==
+                ReadWholeFile(ExportWithoutWindow(sword, -2, 7)));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/list/out/missing.bmp"));
+}
+
+TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
+    std::ostringstream out;
+    RunExportList(list, out, true);
+    EXPECT_EQ(out.str(),
+              "\r1/4\r\033[K" + list + ":3: Cannot open file \"" + Folder.Path() +
+                  "/list/missing.bmp\". No such file or directory.\n" + "\r1/4\r2/4\r\033[K" +
+                  list + ":4: X and Y must be whole numbers from -300 to 300\n\r2/4\r3/4\r4/4\n");
+
+    const std::string good = Folder.Write("list/good.txt", Bytes("helm.bmp 0 0 out/a.bmp\n"));
+    std::ostringstream quiet;
+    EXPECT_EQ(RunExportList(good, quiet, false), 0);
+    EXPECT_EQ(quiet.str(), "");
+}
+
+TEST_F(ExportListRunTest, AListThatCannotBeReadIsOneFailure) {
+    std::ostringstream out;
+    EXPECT_EQ(RunExportList(Folder.Path() + "/list", out, false), 1);
+    EXPECT_EQ(out.str(), "Cannot open file \"" + Folder.Path() + "/list\". Is a directory.\n");
+}
+
+}  // namespace
