@@ -17,8 +17,8 @@
 #include "app/export_command.h"
 #include "files/codec/bitmap_writer.h"
 #include "files/codec/file_source.h"
-#include "files/storage/safe_file_writer.h"
 #include "files/export_file.h"
+#include "files/storage/safe_file_writer.h"
 
 namespace {
 
