@@ -1,5 +1,5 @@
 # The two entry points: `make run` builds and starts the program, `make test` builds and runs every test.
-.PHONY: run test deps build bench
+.PHONY: run test deps build bench package
 
 deps:
 	@tools/install-deps.sh
@@ -9,7 +9,7 @@ build: deps
 	cmake --build --preset default
 
 run: build
-	@tools/run.sh build/default/src/app/quillmere
+	@tools/run.sh build/default/bin/quillmere
 
 test: deps
 	cmake --workflow --preset default
@@ -18,3 +18,7 @@ test: deps
 
 bench: build
 	@tools/run-benchmarks.sh
+
+# The Debian package, quillmere_<version>_amd64.deb, in build/default.
+package: build
+	cmake --build --preset default --target package

@@ -8,6 +8,8 @@ endif()
 set(QUILLMERE_APP_ID "io.github.quillmere.Quillmere")
 set(_packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(_icons "${PROJECT_SOURCE_DIR}/resources/icon")
+# Documentation goes under the program's own name, where Debian looks for it.
+set(_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillmere")
 
 install(FILES "${_packaging}/${QUILLMERE_APP_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
@@ -24,4 +26,32 @@ foreach(_size 16 32 48 128 256)
             RENAME "${QUILLMERE_APP_ID}.png")
 endforeach()
 
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+file(GLOB _examples CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/examples/*.bmp")
+install(FILES ${_examples} DESTINATION "${CMAKE_INSTALL_DATADIR}/quillmere/examples")
+
+# The licence as a machine-readable copyright file, the form Debian reads, made from LICENSE.
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" _license)
+string(REGEX REPLACE "^.*Copyright \\(c\\) ([^\n]*)\n\n" "" _terms "${_license}")
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${_license}")
+set(QUILLMERE_COPYRIGHT_HOLDERS "${CMAKE_MATCH_1}")
+string(STRIP "${_terms}" _terms)
+string(REGEX REPLACE "\n\n" "\n.\n" _terms "${_terms}")
+string(REGEX REPLACE "\n" "\n " QUILLMERE_LICENSE_TERMS " ${_terms}")
+configure_file("${_packaging}/copyright.in" "${PROJECT_BINARY_DIR}/packaging/copyright" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/packaging/copyright" DESTINATION "${_docdir}")
+
+# The changelog and the manual page, compressed as Debian wants them: at most, without a time.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(_compressed)
+foreach(_file changelog quillmere.1)
+    set(_copy "${PROJECT_BINARY_DIR}/packaging/${_file}")
+    add_custom_command(OUTPUT "${_copy}.gz"
+        COMMAND ${CMAKE_COMMAND} -E copy "${_packaging}/${_file}" "${_copy}"
+        COMMAND ${GZIP_PROGRAM} -9nf "${_copy}"
+        DEPENDS "${_packaging}/${_file}" VERBATIM)
+    list(APPEND _compressed "${_copy}.gz")
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${_compressed})
+install(FILES "${PROJECT_BINARY_DIR}/packaging/changelog.gz" DESTINATION "${_docdir}")
+install(FILES "${PROJECT_BINARY_DIR}/packaging/quillmere.1.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

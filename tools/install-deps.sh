@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev zlib1g-dev
     fonts-wine fonts-dejavu-core
     xvfb xauth xdotool x11-utils openbox imagemagick
-    desktop-file-utils appstream valgrind
+    desktop-file-utils appstream valgrind lintian dpkg-dev libxcb1-dev
     pkg-config python3
 )
 

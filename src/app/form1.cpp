@@ -5,6 +5,7 @@
 
 #include <QIcon>
 
+#include "app/examples_folder.h"
 #include "files/codec/item_file_reader.h"
 #include "files/picture_decoders.h"
 #include "toolkit/step_keys.h"
@@ -137,6 +138,7 @@ TForm1::TForm1() {
     oPicture->Title = "Load picture from :";
     oPicture->Filter = "Bitmaps (*.bmp)|*.bmp";
     oPicture->FilterIndex = 1;
+    oPicture->Places = {ExamplesFolder()};
 
     saveDialog_ = std::make_unique<TSavePictureDialog>(Widget());
     sPicture = saveDialog_.get();

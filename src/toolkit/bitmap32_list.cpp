@@ -10,14 +10,24 @@
 TBitmap32List::TBitmap32List(TForm*) {}
 
 void TBitmap32List::AddStored(const std::string& resourcePath) {
-    QFile file(QString::fromStdString(resourcePath));
+    if (!QFile::exists(QString::fromStdString(resourcePath))) {
+        throw EFOpenError(resourcePath, "No such resource");
+    }
+    entries_.push_back({resourcePath, nullptr});
+}
+
+const TBitmap32& TBitmap32List::Bitmap(int index) const {
+    Entry& entry = entries_.at(index);
+    if (entry.bitmap) return *entry.bitmap;
+    QFile file(QString::fromStdString(entry.resourcePath));
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EFOpenError(resourcePath, file.errorString().toStdString());
+        throw EFOpenError(entry.resourcePath, file.errorString().toStdString());
     }
     const QByteArray data = file.readAll();
     auto bitmap = std::make_unique<TBitmap32>();
     ReadStoredBitmap(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                static_cast<std::size_t>(data.size())),
                      *bitmap);
-    bitmaps_.push_back(std::move(bitmap));
+    entry.bitmap = std::move(bitmap);
+    return *entry.bitmap;
 }

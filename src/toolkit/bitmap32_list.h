@@ -14,11 +14,16 @@ class TBitmap32List : public TObject {
   public:
     explicit TBitmap32List(TForm* owner);
 
-    // Appends a bitmap read from a resource in the stored form (":/bodies/man.body").
+    // Appends a bitmap stored in a resource (":/bodies/man.body"). It is read when first asked
+    // for, so that start-up reads only the bitmaps the first frame shows.
     void AddStored(const std::string& resourcePath);
-    int Count() const { return static_cast<int>(bitmaps_.size()); }
-    const TBitmap32& Bitmap(int index) const { return *bitmaps_.at(index); }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const TBitmap32& Bitmap(int index) const;
 
   private:
-    std::vector<std::unique_ptr<TBitmap32>> bitmaps_;
+    struct Entry {
+        std::string resourcePath;
+        std::unique_ptr<TBitmap32> bitmap;  // empty until first asked for
+    };
+    mutable std::vector<Entry> entries_;
 };

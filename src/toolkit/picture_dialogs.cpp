@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QStringList>
+#include <QUrl>
 
 #include "toolkit/picture_panel.h"
 
@@ -42,6 +43,13 @@ void ApplySettings(QFileDialog& dialog, const PictureDialogSettings& settings) {
         dialog.setDirectory(QString::fromStdString(settings.InitialDir));
     }
     if (!settings.FileName.empty()) dialog.selectFile(QString::fromStdString(settings.FileName));
+
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const std::string& place : settings.Places) {
+        const QString folder = QString::fromStdString(place);
+        if (QFileInfo(folder).isDir()) places << QUrl::fromLocalFile(folder);
+    }
+    dialog.setSidebarUrls(places);
 }
 
 // The picture panel goes to the right of the file list, over the dialog's full height. A file
@@ -89,6 +97,7 @@ bool TPictureDialog::Execute() {
     settings.FilterIndex = FilterIndex;
     settings.DefaultExt = DefaultExt;
     settings.InitialDir = InitialDir;
+    settings.Places = Places;
     settings.FileName = fileName_;
     settings.Reader = Reader;
     const PictureDialogAnswer answer = Runner()(settings, owner_);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/picture_reader.h"
 
@@ -19,6 +20,8 @@ struct PictureDialogSettings {
     std::string InitialDir;  // empty: the runner's choice
     std::string FileName;    // proposed name
     PictureReader Reader;    // the picture panel's; no panel without one
+    // Folders the dialog offers beside the standard places, those that exist.
+    std::vector<std::string> Places;
 };
 
 struct PictureDialogAnswer {
@@ -45,6 +48,7 @@ class TPictureDialog {
     std::string InitialDir;
     // Reads the file under selection for the picture panel, which shows it; no panel without.
     PictureReader Reader;
+    std::vector<std::string> Places;
 
     const std::string& FileName() const { return fileName_; }
     void SetFileName(const std::string& name) { fileName_ = name; }

@@ -17,6 +17,31 @@ validate() {
         fail "appstreamcli validate $metainfo: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
 }
 
+# The entry lists, and the metainfo declares, the same media types, among them the type that
+# the shared MIME database gives each file name the program reads.
+check_media_types() {
+    local problems
+    problems=$(python3 - "$1" "$2" <<'PYTHON'
+import sys
+import xml.etree.ElementTree as ET
+desktop, metainfo = sys.argv[1:3]
+listed = next(line.split("=", 1)[1].strip().rstrip(";").split(";")
+              for line in open(desktop) if line.startswith("MimeType="))
+declared = [e.text for e in ET.parse(metainfo).getroot().iter("mediatype")]
+if sorted(listed) != sorted(declared):
+    print(f"desktop entry lists {listed}, metainfo declares {declared}")
+ns = {"m": "http://www.freedesktop.org/standards/shared-mime-info"}
+database = ET.parse("/usr/share/mime/packages/freedesktop.org.xml").getroot()
+for extension in ("bmp", "ico", "tif", "tiff", "wmf", "emf"):
+    types = [t.get("type") for t in database.findall("m:mime-type", ns)
+             if any(g.get("pattern") == "*." + extension for g in t.findall("m:glob", ns))]
+    if not types or not set(types) & set(listed):
+        print(f"no media type of *.{extension} ({types}) in the desktop entry")
+PYTHON
+    ) || problems="the media type check did not run"
+    [[ -z "$problems" ]] || fail "$problems"
+}
+
 # Width, height and colour type from a PNG header.
 png_header() {
     od -An -tu1 -j16 -N10 "$1" | awk '{
@@ -40,7 +65,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
-for f in "$desktop" "$metainfo" "$prefix/share/doc/Quillmere/LICENSE"; do
+for f in "$desktop" "$metainfo" "$prefix/share/doc/quillmere/copyright" "$prefix/share/doc/quillmere/changelog.gz" "$prefix/share/man/man1/quillmere.1.gz"; do
     [[ -f "$f" ]] || fail "not installed: ${f#"$prefix"/}"
 done
 if [[ -f "$desktop" && -f "$metainfo" ]]; then
@@ -51,7 +76,15 @@ if [[ -f "$desktop" && -f "$metainfo" ]]; then
     grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
+    grep -qx "Exec=$exec_name %f" "$desktop" || fail "the desktop entry does not pass the file (%f)"
+    check_media_types "$desktop" "$metainfo"
 fi
+
+# The example items, each one the committed file.
+for item in "$source_dir"/resources/examples/*.bmp; do
+    cmp -s "$item" "$prefix/share/quillmere/examples/$(basename "$item")" ||
+        fail "example item $(basename "$item") not installed under share/quillmere/examples"
+done
 
 # Every size, square, of its stated size, and opaque (RGB, or grey, without alpha).
 for size in 16 32 48 64 128 256; do

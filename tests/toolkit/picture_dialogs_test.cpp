@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 
 #include "app/picture_decoder_fixture.h"
@@ -167,6 +169,20 @@ TEST_F(PictureDialogTest, OpenDialogShowsTheSettingsAndAcceptsATypedMissingName)
     });
     ASSERT_TRUE(open.Execute());
     EXPECT_EQ(open.FileName(), Path("missing").toStdString());
+}
+
+TEST_F(PictureDialogTest, OpenDialogAddsItsPlacesThatExistToTheSidebar) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("examples"));
+    TOpenPictureDialog open(nullptr);
+    open.Places = {Path("examples").toStdString(), Path("missing").toStdString()};
+    DialogDriver driver([&](QFileDialog& dialog) {
+        const QList<QUrl> places = dialog.sidebarUrls();
+        EXPECT_TRUE(places.contains(QUrl::fromLocalFile(QDir::homePath())));
+        EXPECT_EQ(places.back(), QUrl::fromLocalFile(Path("examples")));
+        EXPECT_FALSE(places.contains(QUrl::fromLocalFile(Path("missing"))));
+        dialog.reject();
+    });
+    EXPECT_FALSE(open.Execute());
 }
 
 TEST_F(PictureDialogTest, SaveDialogProposesTheFileAndReplacesItWithoutAskingOrAddingASuffix) {
