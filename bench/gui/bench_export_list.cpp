@@ -17,8 +17,8 @@
 #include "app/export_command.h"
 #include "files/codec/bitmap_writer.h"
 #include "files/codec/file_source.h"
-#include "files/codec/safe_file_writer.h"
 #include "files/export_file.h"
+#include "files/storage/safe_file_writer.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void CopyEach(const ListBench& b, const FileWriteCalls& calls) {
         std::vector<std::uint8_t> bytes(source.Size());
         source.ReadExactly(0, bytes.data(), bytes.size());
         benchmark::DoNotOptimize(bytes.data());
-        WriteFileReplacing(b.outputs[i], exported, calls);
+        WriteFileReplacing(b.outputs[i], exported, {}, calls);
     }
 }
 

@@ -11,8 +11,8 @@
 #include "app/form1.h"
 #include "files/codec/bitmap_writer.h"
 #include "files/codec/item_file_reader.h"
-#include "files/codec/safe_file_writer.h"
 #include "files/picture_decoders.h"
+#include "files/storage/safe_file_writer.h"
 #include "toolkit/application.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QIcon>
 
 #include "app/examples_folder.h"
+#include "files/codec/item_file_reader.h"
+#include "files/picture_decoders.h"
 #include "toolkit/step_keys.h"
 
 TForm1* Form1 = nullptr;
@@ -143,6 +145,13 @@ TForm1::TForm1() {
     sPicture->Title = "Save pisture to :";
     sPicture->Filter = "Bitmaps (*.bmp)|*.bmp";
     sPicture->FilterIndex = 1;
+
+    // The dialogs' picture panel reads a file by its extension alone.
+    const PictureReader byExtension = [](const std::string& fileName) {
+        return ReadPictureByExtension(fileName, QtPictureDecoders());
+    };
+    oPicture->Reader = byExtension;
+    sPicture->Reader = byExtension;
 
     // References between components are resolved once all of them exist.
     UpX->SetAssociate(Edit1);

@@ -11,9 +11,9 @@ void TForm1::UpdateItemLocation() {
     // Summed in 64 bits: an offset typed far out of range must not overflow.
     const auto left = static_cast<long long>(OffsetX);
     const auto top = static_cast<long long>(OffsetY);
-    ItemLayer->SetLocation({static_cast<float>(left), static_cast<float>(top),
-                            static_cast<float>(left + bitmap.Width()),
-                            static_cast<float>(top + bitmap.Height())});
+    ItemLayer->SetLocation({static_cast<double>(left), static_cast<double>(top),
+                            static_cast<double>(left + bitmap.Width()),
+                            static_cast<double>(top + bitmap.Height())});
 }
 
 void TForm1::ApplyColorKeys() {

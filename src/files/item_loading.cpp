@@ -52,7 +52,7 @@ void TForm1::LoadChosenItem() {
     btnBlend->SetCaption("Blend");
     ItemLayer->SetScaled(false);
     ItemLayer->SetLocation(
-        {0, 0, static_cast<float>(bitmap.Width()), static_cast<float>(bitmap.Height())});
+        {0, 0, static_cast<double>(bitmap.Width()), static_cast<double>(bitmap.Height())});
     ApplyColorKeys();
     TrackBar->SetPosition(0);
     Edit1->SetText("0");

@@ -6,17 +6,22 @@
 #include "raster/exceptions.h"
 
 void CheckPictureSize(QSize size) {
-    if (size.width() > TBitmap32::MaxSide || size.height() > TBitmap32::MaxSide ||
-        static_cast<std::size_t>(std::max(size.width(), 0)) * std::max(size.height(), 0) >
-            TBitmap32::MaxPixels) {
+    if (!TBitmap32::FitsLimit(std::max(size.width(), 0), std::max(size.height(), 0))) {
         throw EOutOfResources();
     }
+}
+
+QImage AllocateImage(QSize size, QImage::Format format) {
+    QImage image(size, format);
+    if (image.isNull() && !size.isEmpty()) throw EOutOfResources();
+    return image;
 }
 
 void CopyImageToBitmap(const QImage& image, TBitmap32& into) {
     CheckPictureSize(image.size());
     // Format_ARGB32 holds each pixel as the native 32-bit value $AARRGGBB, as TColor32 does.
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull() && !image.isNull()) throw EOutOfResources();
     into.SetSizeForOverwrite(argb.width(), argb.height());
     for (int y = 0; y < argb.height(); ++y) {
         const auto* row = reinterpret_cast<const TColor32*>(argb.constScanLine(y));
@@ -39,5 +44,9 @@ ContentImageReader::ContentImageReader(std::span<const std::uint8_t> content, co
 QImage ContentImageReader::Read() {
     const QSize announced = reader_.size();
     if (announced.isValid()) CheckPictureSize(announced);
-    return reader_.read();
+    QImage image = reader_.read();
+    // Qt reports memory it could not have as unreadable data: where an image of the announced
+    // size cannot be had either, memory is what failed.
+    if (image.isNull() && announced.isValid()) AllocateImage(announced, QImage::Format_ARGB32);
+    return image;
 }

@@ -15,7 +15,12 @@
 // a decoder refuses it before any pixel memory is taken.
 void CheckPictureSize(QSize size);
 
-// The image's pixels, not premultiplied, as a bitmap of its size.
+// A new image of this size and format; EOutOfResources where its memory cannot be had (Qt
+// returns a null image then, which must never be drawn on or copied from).
+QImage AllocateImage(QSize size, QImage::Format format);
+
+// The image's pixels, not premultiplied, as a bitmap of its size; EOutOfResources where the
+// memory for either cannot be had.
 void CopyImageToBitmap(const QImage& image, TBitmap32& into);
 
 // Qt's reader for one picture format over content that stays where it is.
@@ -26,8 +31,8 @@ class ContentImageReader {
     ContentImageReader& operator=(const ContentImageReader&) = delete;
 
     QImageReader& Reader() { return reader_; }
-    // The current image, refused with EOutOfResources when its announced size is too large;
-    // a null image when it cannot be read.
+    // The current image, refused with EOutOfResources when its announced size is too large or
+    // its memory cannot be had; a null image when it cannot be read.
     QImage Read();
 
   private:

@@ -7,7 +7,7 @@
 namespace {
 
 QImage DrawOnto(QSize size, QRgb background, const PictureDrawing& draw) {
-    QImage canvas(size, QImage::Format_RGB32);
+    QImage canvas = AllocateImage(size, QImage::Format_RGB32);
     canvas.fill(background);
     QPainter painter(&canvas);
     draw(painter);

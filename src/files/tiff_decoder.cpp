@@ -10,7 +10,7 @@ void DecodeTiff(std::span<const std::uint8_t> content, TBitmap32& into) {
     const QImage image = source.Read();
     if (image.isNull()) throw EInvalidGraphic(source.Reader().errorString().toStdString());
 
-    QImage onWhite(image.size(), QImage::Format_RGB32);
+    QImage onWhite = AllocateImage(image.size(), QImage::Format_RGB32);
     onWhite.fill(0xFFFFFFFF);
     QPainter(&onWhite).drawImage(0, 0, image);
     CopyImageToBitmap(onWhite, into);

@@ -9,10 +9,8 @@ namespace {
 
 // Checked before anything changes, so a refused size leaves the bitmap as it was.
 std::size_t CheckedPixelCount(int width, int height) {
-    if (width > TBitmap32::MaxSide || height > TBitmap32::MaxSide) throw EOutOfResources();
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (count > TBitmap32::MaxPixels) throw EOutOfResources();
-    return count;
+    if (!TBitmap32::FitsLimit(width, height)) throw EOutOfResources();
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
 PixelMemory AllocatePixels(std::size_t count) {

@@ -2,6 +2,7 @@
 // A bitmap of TColor32 pixels, rows from the top, with the properties that say how it is drawn.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -14,9 +15,14 @@ enum TCombineMode { cmBlend, cmMerge };
 
 class TBitmap32 {
   public:
-    // The largest picture accepted: sides up to 32,768 and at most 2^28 pixels (1 GiB).
-    static constexpr int MaxSide = 32768;
+    // The largest picture accepted: 2^28 pixels (1 GiB) in any shape, so a side fits an int
+    // with room for the view's offsets.
     static constexpr std::size_t MaxPixels = std::size_t{1} << 28;
+    // Whether sides of these lengths (0 or more, below 2^32) stay within MaxPixels; a side
+    // longer than that does not, even beside an empty one.
+    static constexpr bool FitsLimit(std::uint64_t width, std::uint64_t height) {
+        return width <= MaxPixels && height <= MaxPixels && width * height <= MaxPixels;
+    }
 
     TBitmap32() = default;
     TBitmap32(int width, int height);   // zero-filled

@@ -9,10 +9,11 @@
 
 namespace {
 
-// Far beyond any view, yet small enough that widths and index products stay in range.
-constexpr float CoordinateLimit = 1 << 28;
+// Beyond the longest side plus any offset, yet small enough that widths (up to twice this)
+// stay in an int.
+constexpr double CoordinateLimit = 1 << 29;
 
-int RoundCoordinate(float value) {
+int RoundCoordinate(double value) {
     if (std::isnan(value)) return 0;
     // nearbyint rounds half to even under the default rounding mode.
     return static_cast<int>(std::nearbyint(std::clamp(value, -CoordinateLimit, CoordinateLimit)));

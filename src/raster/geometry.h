@@ -15,11 +15,12 @@ struct TRect {
     constexpr bool operator==(const TRect&) const = default;
 };
 
+// Double precision: every integer coordinate a picture's side and offset can reach is exact.
 struct TFloatRect {
-    float Left = 0;
-    float Top = 0;
-    float Right = 0;
-    float Bottom = 0;
+    double Left = 0;
+    double Top = 0;
+    double Right = 0;
+    double Bottom = 0;
 
     constexpr bool operator==(const TFloatRect&) const = default;
 };

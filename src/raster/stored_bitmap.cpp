@@ -31,11 +31,8 @@ void ReadStoredBitmap(std::span<const std::uint8_t> data, TBitmap32& bitmap) {
     if (data.size() < HeaderSize) throw EReadError();
     const auto width = static_cast<std::int32_t>(ReadUInt32(data.data()));
     const auto height = static_cast<std::int32_t>(ReadUInt32(data.data() + 4));
-    if (width < 0 || height < 0 || width > TBitmap32::MaxSide || height > TBitmap32::MaxSide) {
-        throw EReadError();
-    }
-    // Both sides are at most 2^15 here, so this cannot overflow; checking it before any
-    // allocation keeps a few hostile bytes from asking for a gigabyte.
+    if (width < 0 || height < 0 || !TBitmap32::FitsLimit(width, height)) throw EReadError();
+    // Checked before any allocation, so that a few hostile bytes cannot ask for a gigabyte.
     const std::size_t pixelBytes =
         std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (pixelBytes > data.size() - HeaderSize) throw EReadError();

@@ -52,19 +52,24 @@ void ApplySettings(QFileDialog& dialog, const PictureDialogSettings& settings) {
     dialog.setSidebarUrls(places);
 }
 
-// The picture panel goes to the right of the file list, over the dialog's full height.
-void AddPicturePanel(QFileDialog& dialog) {
+// The picture panel goes to the right of the file list, over the dialog's full height. A file
+// selected from the start (the dialog's list does not announce it) shows at once.
+void AddPicturePanel(QFileDialog& dialog, const PictureDialogSettings& settings) {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (grid == nullptr) return;
-    auto* panel = new PicturePanel(&dialog);
+    auto* panel = new PicturePanel(settings.Reader, &dialog);
     grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, panel, &PicturePanel::ShowFile);
+    if (settings.FileName.empty()) return;
+    const QString selected = QString::fromStdString(settings.FileName);
+    panel->ShowFile(QFileInfo(selected).isAbsolute() ? selected
+                                                     : dialog.directory().filePath(selected));
 }
 
 PictureDialogAnswer RunQtFileDialog(const PictureDialogSettings& settings, QWidget* parent) {
     QFileDialog dialog(parent);
     ApplySettings(dialog, settings);
-    if (!settings.Save) AddPicturePanel(dialog);
+    if (settings.Reader) AddPicturePanel(dialog, settings);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return {};
@@ -94,6 +99,7 @@ bool TPictureDialog::Execute() {
     settings.InitialDir = InitialDir;
     settings.Places = Places;
     settings.FileName = fileName_;
+    settings.Reader = Reader;
     const PictureDialogAnswer answer = Runner()(settings, owner_);
     if (!answer.Accepted) return false;
     fileName_ = answer.FileName;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/picture_reader.h"
+
 class QWidget;
 
 struct PictureDialogSettings {
@@ -17,6 +19,7 @@ struct PictureDialogSettings {
     std::string DefaultExt;  // empty: a name typed without an extension stays so
     std::string InitialDir;  // empty: the runner's choice
     std::string FileName;    // proposed name
+    PictureReader Reader;    // the picture panel's; no panel without one
     // Folders the dialog offers beside the standard places, those that exist.
     std::vector<std::string> Places;
 };
@@ -27,7 +30,7 @@ struct PictureDialogAnswer {
 };
 
 // Shows a dialog and returns the user's answer. The default runner shows Qt's own file
-// dialog with a picture panel (open) or without (save).
+// dialog, with a picture panel where the settings give a reader.
 using PictureDialogRunner =
     std::function<PictureDialogAnswer(const PictureDialogSettings&, QWidget* parent)>;
 
@@ -43,6 +46,8 @@ class TPictureDialog {
     int FilterIndex = 1;
     std::string DefaultExt;
     std::string InitialDir;
+    // Reads the file under selection for the picture panel, which shows it; no panel without.
+    PictureReader Reader;
     std::vector<std::string> Places;
 
     const std::string& FileName() const { return fileName_; }

@@ -1,19 +1,41 @@
 #include "toolkit/picture_panel.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 
-#include "files/codec/item_file_reader.h"
-#include "files/picture_decoders.h"
 #include "toolkit/bitmap_image.h"
 #include "toolkit/picture_preview.h"
 #include "toolkit/picture_view.h"
 
-PicturePanel::PicturePanel(QWidget* parent)
+namespace {
+
+struct ReadPicture {
+    QSize size;    // the picture's own
+    QImage image;  // scaled down to the bound asked for
+};
+
+// Whatever cannot be read has no picture; the reason shows when the user loads it.
+std::optional<ReadPicture> Read(const PictureReader& reader, const QString& file, QSize bound) {
+    try {
+        const TBitmap32 picture = reader(file.toStdString());
+        if (picture.Empty()) return std::nullopt;
+        return ReadPicture{{picture.Width(), picture.Height()}, FittedImage(picture, bound)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+PicturePanel::PicturePanel(PictureReader reader, QWidget* parent)
     : QWidget(parent),
+      reader_(std::move(reader)),
       label_(new QLabel(this)),
       view_(new PictureView(this)),
       preview_(new QToolButton(this)) {
@@ -39,32 +61,37 @@ void PicturePanel::ShowFile(const QString& path) {
         ShowNone();
         return;
     }
-    QImage picture;
-    try {
-        picture = ToQImage(ReadItemFile(target.filePath().toStdString(), QtPictureDecoders()));
-    } catch (const std::exception&) {
-        // Whatever cannot be loaded has no preview; the reason shows when the user loads it.
+    const QSize bound = view_->size().expandedTo({KeptSide, KeptSide}) * view_->devicePixelRatioF();
+    const std::optional<ReadPicture> picture = Read(reader_, target.filePath(), bound);
+    if (!picture) {
         ShowNone();
         return;
     }
-    if (picture.isNull()) {
-        ShowNone();
-        return;
-    }
-    label_->setText(QString::asprintf(" (%dx%d)", picture.width(), picture.height()));
-    view_->SetPicture(picture);
+    shownFile_ = target.filePath();
+    label_->setText(QString::asprintf(" (%dx%d)", picture->size.width(), picture->size.height()));
+    view_->SetPicture(picture->image);
     preview_->setEnabled(true);
 }
 
 void PicturePanel::ShowNone() {
+    shownFile_.clear();
     label_->setText("Picture:");
     view_->SetPicture({});
     preview_->setEnabled(false);
 }
 
 void PicturePanel::OpenPreview() {
-    if (view_->Picture().isNull()) return;
-    auto* preview = new PicturePreview(view_->Picture(), this);
+    if (shownFile_.isEmpty()) return;
+    // As sharp as the whole screen can show it, should the window be made that large.
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize bound = screen->availableGeometry().size() * screen->devicePixelRatio();
+    const std::optional<ReadPicture> picture = Read(reader_, shownFile_, bound);
+    if (!picture) {
+        ShowNone();
+        return;
+    }
+    auto* preview = new PicturePreview(picture->image, picture->size, this);
     preview->show();
     preview->activateWindow();
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The open dialog's picture panel: the selected file's picture, its size and a preview button.
+// The picture dialogs' panel: the selected file's picture, its size and a preview button.
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include "toolkit/picture_reader.h"
 
 class QLabel;
 class QToolButton;
@@ -11,23 +14,30 @@ class PictureView;
 class PicturePanel : public QWidget {
     Q_OBJECT
   public:
-    explicit PicturePanel(QWidget* parent = nullptr);
+    // The smallest picture the panel keeps, so that it still looks sharp when the dialog grows.
+    static constexpr int KeptSide = 512;
 
-    // Reads the file by the item reading rules (a link is followed to its target) and shows
-    // it; anything that is no readable picture shows "(None)".
+    explicit PicturePanel(PictureReader reader, QWidget* parent = nullptr);
+
+    // Reads the file with the reader (a link is followed to its target) and shows it;
+    // anything that is no readable picture, or needs more memory than can be had, shows
+    // "(None)". Only a copy scaled to the panel is kept: the full picture is freed at once.
     void ShowFile(const QString& path);
 
     QLabel* SizeLabel() const { return label_; }
     PictureView* View() const { return view_; }
     QToolButton* PreviewButton() const { return preview_; }
 
-    // Opens the preview window of the picture shown; nothing when there is none.
+    // Reads the picture shown again and opens the preview window of it; where it can no
+    // longer be read, the panel shows "(None)" instead.
     void OpenPreview();
 
   private:
     void ShowNone();
 
+    PictureReader reader_;
     QLabel* label_;
     PictureView* view_;
     QToolButton* preview_;
+    QString shownFile_;
 };

@@ -7,11 +7,12 @@
 
 #include "toolkit/picture_view.h"
 
-PicturePreview::PicturePreview(const QImage& picture, QWidget* parent) : QWidget(parent, Qt::Tool) {
+PicturePreview::PicturePreview(const QImage& shown, QSize pictureSize, QWidget* parent)
+    : QWidget(parent, Qt::Tool) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Preview");
     auto* view = new PictureView(this);
-    view->SetPicture(picture);
+    view->SetPicture(shown);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Margin, Margin, Margin, Margin);
     layout->addWidget(view);
@@ -23,7 +24,7 @@ PicturePreview::PicturePreview(const QImage& picture, QWidget* parent) : QWidget
     const QSize frame =
         owner != nullptr ? owner->frameGeometry().size() - owner->geometry().size() : QSize(0, 0);
     const QSize limit = QSize(available.width() * 3 / 4, available.height() * 3 / 4) - frame;
-    resize((picture.size() + QSize(2 * Margin, 2 * Margin)).boundedTo(limit));
+    resize((pictureSize + QSize(2 * Margin, 2 * Margin)).boundedTo(limit));
     // move() places the frame's corner.
     const QSize outer = size() + frame;
     move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));

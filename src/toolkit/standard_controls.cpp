@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "toolkit/window_font.h"
+
 namespace {
 
 // Never a default button; Enter clicks the focused one, as Space does, the way push buttons
@@ -78,6 +80,7 @@ void TButton::SetCaption(const std::string& caption) {
 }
 
 TLabel::TLabel(TForm* owner) : TControl(owner, new LabelWidget()) {
+    Widget()->setFont(LabelFont(Widget()->font()));
     // Painted on the form's surface: beneath every windowed control.
     Widget()->lower();
 }

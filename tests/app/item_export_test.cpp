@@ -63,6 +63,9 @@ class ExportTest : public ItemTest {
         EXPECT_EQ(form->TrackBar->Position(), trackBarPosition);
         EXPECT_EQ(form->ItemLayer->Bitmap().MasterAlpha(), 255 - trackBarPosition);
     }
+
+    // What the exports replace goes to this trash, not the user's.
+    PrivateDataHome DataHome;
 };
 
 TEST_F(ExportTest, WritesTheHeaderFieldByField) {
@@ -202,6 +205,73 @@ TEST_F(ExportTest, ProposesTheItemFileAndThenTheLastExport) {
     EXPECT_EQ(ReadWholeFile(Folder.Path() + "/second"), ReadWholeFile(first));
 }
 
+// The proposal accepted replaces the item picture, which the trash keeps; exporting again puts
+// nothing more there.
+TEST_F(ExportTest, TheReplacedItemPictureIsKeptInTheTrash) {
+    const std::string itemFile = Write("item.bmp", Pattern(40, 30));
+    const std::vector<std::uint8_t> picture = ReadWholeFile(itemFile);
+    Load(itemFile);
+    Export(itemFile);
+    MoveItem(3, 4);
+    Export(itemFile);
+
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(ReadWholeFile(itemFile).size(), ExportFileSize);
+    EXPECT_EQ(DataHome.TrashedFiles(), std::vector<std::string>{"item.bmp"});
+    EXPECT_EQ(ReadWholeFile(DataHome.Trash() + "/files/item.bmp"), picture);
+    EXPECT_EQ(DataHome.TrashInfos(), std::vector<std::string>{"item.bmp.trashinfo"});
+}
+
+// Files where users keep them: the export reaches the file the user means, every name of it
+// sees the export, and the picture it replaced is in the trash.
+TEST_F(ExportTest, ReachesTheFileBehindALinkUnderEveryNameAndInAReadOnlyFolder) {
+    const ItemPicture item = Pattern(40, 30);
+    Load(Write("item.bmp", item));
+    const std::vector<std::uint8_t> old = ItemFileBytes(Pattern(10, 10));
+    std::filesystem::create_directory(Folder.Path() + "/pictures");
+    std::filesystem::create_directory(Folder.Path() + "/locked");
+
+    struct Case {
+        const char* name;
+        std::string chosen;              // the name given to the dialog
+        std::vector<std::string> names;  // every name that must show the export
+    };
+    const std::string target = Folder.Path() + "/pictures/sword.bmp";
+    const std::string link = Folder.Path() + "/sword-link.bmp";
+    const std::string second = Folder.Path() + "/pictures/sword-copy.bmp";
+    const std::string locked = Folder.Path() + "/locked/sword.bmp";
+    const Case cases[] = {
+        {"link", link, {target}},
+        {"hard link", target, {target, second}},
+        {"read-only folder", locked, {locked}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(DataHome.Trash());
+        std::filesystem::remove(target);
+        std::filesystem::remove(second);
+        Folder.Write("pictures/sword.bmp", old);
+        Folder.Write("locked/sword.bmp", old);
+        if (c.chosen == link && !std::filesystem::is_symlink(link)) {
+            std::filesystem::create_symlink("pictures/sword.bmp", link);
+        }
+        if (c.names.size() == 2) std::filesystem::create_hard_link(target, second);
+        ReadOnlyFolder readOnly(Folder.Path() + "/locked");
+        if (c.chosen == locked && !readOnly.Made()) continue;
+
+        Errors.clear();
+        Export(c.chosen);
+        EXPECT_TRUE(Errors.empty());
+        for (const std::string& name : c.names) {
+            ExpectPixels(ExportedPixels(ReadWholeFile(name)), {0, 0, ExportWidth, ExportHeight},
+                         ItemOnBlack(item, 0, 0, dmBlend));
+        }
+        EXPECT_EQ(ReadWholeFile(DataHome.Trash() + "/files/sword.bmp"), old);
+        EXPECT_EQ(form->oPicture->FileName(), c.chosen);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST_F(ExportTest, CancelChangesNothing) {
     Load(Write("item.bmp", Pattern(20, 10)));
     form->TrackBar->SetPosition(30);
@@ -304,6 +374,7 @@ TEST_F(ExportTest, FailedWriteKeepsTheOldFileAndPutsTheWindowBack) {
         EXPECT_EQ(Folder.Names(), names);
         EXPECT_TRUE(std::filesystem::is_empty(folder));
         EXPECT_EQ(ReadWholeFile(oldFile), old);
+        EXPECT_TRUE(DataHome.TrashedFiles().empty());
         ExpectWindowPutBack(200);
     }
 }

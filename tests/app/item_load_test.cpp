@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "app/picture_decoder_fixture.h"
+#include "codec/address_limit.h"
 #include "item_fixture.h"
 
 namespace {
@@ -133,6 +135,8 @@ TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
 
     std::vector<std::uint8_t> cutRows = ItemFileBytes(Pattern(10, 10), 32);
     cutRows.resize(54 + 4 * 10 * 5);
+    std::vector<std::uint8_t> cutPixels = ItemFileBytes(Pattern(10, 10), 24);
+    cutPixels.resize(54 + 3 * 10 * 5);
     struct Case {
         std::string name;
         std::vector<std::uint8_t> content;
@@ -143,6 +147,7 @@ TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
         {"item", std::vector<std::uint8_t>(60, 'x'), "Unknown picture file extension (.)"},
         {"short.ico", std::vector<std::uint8_t>(40, 0), "Stream read error."},
         {"rows.bmp", cutRows, "Stream read error."},
+        {"cut.bmp", cutPixels, "Bitmap image is not valid."},
         {"icon.bmp", std::vector<std::uint8_t>(100, 1), "Bitmap image is not valid."},
     };
     for (const Case& c : cases) {
@@ -157,6 +162,58 @@ TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
         EXPECT_EQ(Errors[0].Caption, "Quillmere");
         EXPECT_EQ(Errors[0].Text, c.shown);
     }
+}
+
+// Sides far beyond 32,768 pixels load whole, and the view shows the part the offset brings in.
+TEST_F(LoadTest, APictureOfAnyShapeWithinThePixelLimitLoads) {
+    for (const ItemPicture& item : {Pattern(1, 64000), Pattern(64000, 1)}) {
+        SCOPED_TRACE(item.Width);
+        Load(Write("long.bmp", item));
+        ASSERT_TRUE(Errors.empty());
+        EXPECT_EQ(form->ItemLayer->Location(),
+                  (TFloatRect{0, 0, double(item.Width), double(item.Height)}));
+        ExpectItemBitmap(item, Keyed::Yes);
+        MoveItem(-300, -300);
+        const auto shown = [&](int x, int y) {
+            const int ix = x + 300, iy = y + 300;
+            if (ix >= item.Width || iy >= item.Height || IsKeyColour(item.Pixel(ix, iy))) {
+                return Body(x, y);
+            }
+            return Rgb(item.Pixel(ix, iy));
+        };
+        ExpectShown({0, 0, 260, 237}, shown);
+    }
+}
+
+// However large the picture a file declares, a load never ends the program: where its memory
+// cannot be had, whichever reader asks for it, the message says so and the item stays.
+TEST_F(LoadTest, UnderMemoryPressureALoadShowsItsMessageAndKeepsTheItem) {
+    using namespace picture_fixture;
+    Load(Write("item.bmp", Pattern(30, 20)));
+    MoveItem(3, 2);
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"run-length.bmp", LargestRunLengthFile()},
+        {"large.tif", LargeTiff(8192)},
+        {"large.emf", LargeEmf(8192)},
+    };
+    for (const auto& [name, bytes] : files) Folder.Write(name, bytes);
+    const auto report = [&] {
+        std::string seen;
+        for (const auto& [name, bytes] : files) {
+            ItemState expected = StateOf(*form);
+            expected.FileName = Folder.Path() + "/" + name;
+            Errors.clear();
+            Load(expected.FileName);
+            seen += std::string(name) + ": ";
+            for (const RecordedError& error : Errors) seen += error.Text + " ";
+            seen += StateOf(*form) == expected ? "kept\n" : "changed\n";
+        }
+        return seen;
+    };
+    EXPECT_REPORT_UNDER_ADDRESS_LIMIT(200 * MiB, report(),
+                                      "run-length.bmp: Can't allocate the DIB handle. kept\n"
+                                      "large.tif: Can't allocate the DIB handle. kept\n"
+                                      "large.emf: Can't allocate the DIB handle. kept\n");
 }
 
 }  // namespace

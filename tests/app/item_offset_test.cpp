@@ -116,7 +116,7 @@ TEST_F(OffsetTest, ExtremeValuesDoNotOverflow) {
     Load(Write("item.bmp", Pattern(20, 10)));
     form->Edit1->SetText("2147483647");
     EXPECT_EQ(form->Label1->Caption(), "X: 2147483647");
-    EXPECT_EQ(form->ItemLayer->Location().Right, float(INT_MAX) + 20);
+    EXPECT_EQ(form->ItemLayer->Location().Right, double(INT_MAX) + 20);
     EXPECT_TRUE(Errors.empty());
 }
 

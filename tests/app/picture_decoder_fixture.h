@@ -22,13 +22,22 @@ inline void Put32(Bytes& bytes, std::uint32_t value) {
     Put16(bytes, value >> 16);
 }
 
-inline Bytes Written(const QImage& image, const char* format) {
+inline Bytes Written(const QImage& image, const char* format, int compression = 0) {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    writer.setCompression(compression);
     writer.write(image);
     return Bytes(data.begin(), data.end());
+}
+
+// A white TIFF image side pixels square in a few kilobytes: one bit a pixel, compressed. Drawn
+// onto white it takes 4 bytes a pixel (256 MiB at 8,192).
+inline Bytes LargeTiff(int side) {
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(1);
+    return Written(image, "tiff", 1);
 }
 
 // A placeable metafile of size x size units at the given units per inch: a rectangle filled red,
@@ -114,6 +123,11 @@ inline Bytes Emf(std::int32_t frameSide = 423) {
     for (std::uint32_t field : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) Put32(file, field);
     file.insert(file.end(), records.begin(), records.end());
     return file;
+}
+
+// An enhanced metafile of about side pixels square (at 96 pixels an inch).
+inline Bytes LargeEmf(int side) {
+    return Emf(side * 2540 / 96);
 }
 
 }  // namespace picture_fixture

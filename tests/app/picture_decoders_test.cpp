@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/picture_decoder_fixture.h"
+#include "codec/bitmap_fixture.h"
 #include "files/metafile_sandbox.h"
 #include "files/picture_decoders.h"
 #include "raster/exceptions.h"
@@ -199,6 +200,28 @@ TEST(PictureDecoders, UnreadableContentGivesEachKindsMessage) {
     const Bytes garbage(100, 0xA5);
     EXPECT_EQ(MessageOf(QtPictureDecoders().Icon, garbage), "Icon image is not valid");
     EXPECT_EQ(MessageOf(QtPictureDecoders().Tiff, garbage), "Unable to read image data");
+}
+
+// Where the pixel offset points inside the colour table, the table is still read in full right
+// after the header, as Qt's own reader of the format reads it: 0x11 bytes there make index 1
+// grey 17.
+TEST(BitmapDecoder, ReadsAColourTableThatThePixelsOverlapAsQtDoes) {
+    const std::vector<std::uint8_t> file = BuildBitmapFile([] {
+        BitmapFields fields = MakeFields(4, 2, 4, std::vector<std::uint8_t>(80, 0x11));
+        fields.pixelOffset = 14 + 40;
+        return fields;
+    }());
+    QImage byQt;
+    ASSERT_TRUE(byQt.loadFromData(file.data(), static_cast<int>(file.size()), "BMP"));
+    const TBitmap32 ours = DecodeBytes(file);
+    ASSERT_EQ(ours.Width(), byQt.width());
+    ASSERT_EQ(ours.Height(), byQt.height());
+    for (int y = 0; y < ours.Height(); ++y) {
+        for (int x = 0; x < ours.Width(); ++x) {
+            EXPECT_EQ(ours.Pixel(x, y), byQt.pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(ours.Pixel(x, y), 0xFF111111u);
+        }
+    }
 }
 
 TEST(MetafileSandbox, ALibraryThatCrashesOrHangsCostsOnlyThePicture) {

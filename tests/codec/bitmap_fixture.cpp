@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "files/codec/bitmap_decoder.h"
 
 namespace {
@@ -17,6 +20,17 @@ void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
+}
+
+// The names in a folder, sorted; none for a folder that is not there.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::uint8_t> InfoHeader(const BitmapFields& s) {
@@ -37,7 +51,7 @@ std::vector<std::uint8_t> InfoHeader(const BitmapFields& s) {
     Put32(info, 0);  // size of the pixels: readers must not need it
     Put32(info, 2835);
     Put32(info, 2835);
-    Put32(info, s.colorsUsed);
+    Put32(info, s.colorsUsed.value_or(static_cast<std::uint32_t>(s.palette.size())));
     Put32(info, 0);
     if (s.headerSize > 40) {
         for (std::uint32_t m : s.masks) Put32(info, m);
@@ -80,6 +94,13 @@ std::vector<std::uint8_t> BuildBitmapFile(const BitmapFields& s) {
     return file;
 }
 
+std::vector<std::uint8_t> LargestRunLengthFile() {
+    BitmapFields fields = MakeFields(32768, 8192, 8, {1, 1});
+    fields.compression = 1;
+    fields.palette = {Color32(255, 0, 0), Color32(0, 255, 0)};
+    return BuildBitmapFile(fields);
+}
+
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t length) {
     bytes.resize(std::min(length, bytes.size()));
     return bytes;
@@ -105,17 +126,44 @@ std::string TempFolder::Write(const std::string& name,
 }
 
 std::vector<std::string> TempFolder::Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return NamesIn(path_);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ReadOnlyFolder::ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+    made_ = geteuid() == 0 ? std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0
+                           : chmod(path_.c_str(), 0555) == 0;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (!made_) return;
+    if (geteuid() == 0) std::system(("chattr -i '" + path_ + "' 2>/dev/null").c_str());
+    chmod(path_.c_str(), 0755);
+}
+
+PrivateDataHome::PrivateDataHome() {
+    if (const char* previous = std::getenv("XDG_DATA_HOME")) previous_ = previous;
+    setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
+}
+
+PrivateDataHome::~PrivateDataHome() {
+    if (previous_) {
+        setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+std::vector<std::string> PrivateDataHome::TrashedFiles() const {
+    return NamesIn(Trash() + "/files");
+}
+
+std::vector<std::string> PrivateDataHome::TrashInfos() const {
+    return NamesIn(Trash() + "/info");
 }
 
 TBitmap32 DecodeBytes(const std::vector<std::uint8_t>& file) {

@@ -150,8 +150,8 @@ TEST_F(Corpus, EveryQuestionableFileReadsOrFailsWithAMessage) {
 }
 
 // The bad files are refused with their message, or read where the rules recover them: fields
-// that reading does not need, colour counts and palette indexes beyond the palette, run-length
-// data that runs off the picture.
+// that reading does not need (an info header of an unusual length among them), colour counts
+// and palette indexes beyond the palette, run-length data that runs off the picture.
 TEST_F(Corpus, EveryBadFileIsRefusedOrRecovered) {
     const std::string invalid = "Bitmap image is not valid";
     const std::map<std::string, std::string> expected = {
@@ -160,7 +160,7 @@ TEST_F(Corpus, EveryBadFileIsRefusedOrRecovered) {
         {"baddens1", ""},
         {"baddens2", ""},
         {"badfilesize", ""},
-        {"badheadersize", invalid},
+        {"badheadersize", ""},
         {"badpalettesize", ""},
         {"badplanes", invalid},
         {"badrle", ""},
@@ -174,7 +174,7 @@ TEST_F(Corpus, EveryBadFileIsRefusedOrRecovered) {
         {"reallybig", "Can't allocate the DIB handle"},
         {"rgb16-880", ""},
         {"rletopdown", invalid},
-        {"shortfile", "Stream read error"},
+        {"shortfile", invalid},
     };
     for (const fs::path& file : FilesIn("b")) {
         const std::string name = file.stem().string();
@@ -182,7 +182,8 @@ TEST_F(Corpus, EveryBadFileIsRefusedOrRecovered) {
         const std::string message = FailureOf([&] { ReadItemFile(file.string(), {}); });
         EXPECT_EQ(message, expected.at(name).empty() ? "no failure" : expected.at(name)) << name;
     }
-    for (const char* name : {"badbitssize", "baddens1", "baddens2", "badfilesize"}) {
+    for (const char* name :
+         {"badbitssize", "baddens1", "baddens2", "badfilesize", "badheadersize"}) {
         ExpectMatchesReference(CorpusDir / "b" / (std::string(name) + ".bmp"), {"pal1.png"}, 0);
     }
     ExpectMatchesReference(CorpusDir / "b/rgb16-880.bmp", {"rgb16-880.png"}, 1);

@@ -65,9 +65,32 @@ std::vector<std::uint8_t> Masked(std::uint16_t bitCount, std::vector<std::uint32
     return File(s);
 }
 
-std::vector<std::uint8_t> V5() {
+std::vector<std::uint8_t> Header(std::uint32_t size) {
     BitmapFields s = MakeFields(1, 1, 24);
-    s.headerSize = 124;
+    s.headerSize = size;
+    return File(s);
+}
+std::vector<std::uint8_t> V5() {
+    return Header(124);
+}
+
+// One column of 64,000 pixels of palette index 1, rows padded to 4 bytes.
+std::vector<std::uint8_t> LongColumn() {
+    std::vector<std::uint8_t> rows(4 * 64000, 0);
+    for (std::size_t i = 0; i < rows.size(); i += 4) rows[i] = 1;
+    BitmapFields s = MakeFields(1, 64000, 8, std::move(rows));
+    s.palette = {Red, Green};
+    return File(s);
+}
+
+// One row of 64,000 pixels of index 1 in runs of 250, then the end of the bitmap.
+std::vector<std::uint8_t> LongRow() {
+    std::vector<std::uint8_t> commands;
+    for (int i = 0; i < 256; ++i) commands.insert(commands.end(), {250, 1});
+    commands.insert(commands.end(), {0, 1});
+    BitmapFields s = MakeFields(64000, 1, 8, std::move(commands));
+    s.compression = 1;
+    s.palette = {Red, Green};
     return File(s);
 }
 
@@ -88,12 +111,12 @@ std::vector<HostileCase> Cases() {
         Fails("width INT_MIN", File(MakeFields(INT_MIN, 1, 24)), Invalid),
         Fails("height zero", File(MakeFields(1, 0, 24)), Invalid),
         Fails("height INT_MIN", File(MakeFields(1, INT_MIN, 24)), TooLarge),
-        Fails("side beyond the limit", File(MakeFields(TBitmap32::MaxSide + 1, 1, 24)), TooLarge),
-        Fails("area beyond the limit", File(MakeFields(32768, 32768, 8)), TooLarge),
+        Fails("long side beyond the pixel limit", File(MakeFields(1 << 29, 1, 8)), TooLarge),
+        Fails("area beyond the limit", File(MakeFields(32768, 32769, 8)), TooLarge),
         Fails("w x h x bits beyond 32 bits", File(MakeFields(65536, 65536, 32)), TooLarge),
         Fails("w x h x bits beyond 64 bits", File(MakeFields(INT_MAX, INT_MAX, 24)), TooLarge),
         // Allowed in size, but 600 MB of pixels cannot be in a 62-byte file.
-        Fails("pixels declared but absent", File(MakeFields(20000, 10000, 24)), ReadError),
+        Fails("pixels declared but absent", File(MakeFields(20000, 10000, 24)), Invalid),
         Gives("32-bit direct, width negative: empty", File(MakeFields(-5, 1, 32)), 0, 1, {}),
         Fails("32-bit direct, height INT_MIN", File(MakeFields(1, INT_MIN, 32)), TooLarge),
         Fails("32-bit direct, rows end early",
@@ -104,15 +127,16 @@ std::vector<HostileCase> Cases() {
         Fails("planes 0", With16(paletted, 26, 0), Invalid),
         Fails("planes 2", With16(paletted, 26, 2), Invalid),
         Fails("header size 0", With32(paletted, 14, 0), Invalid),
-        Fails("header size 66", With32(paletted, 14, 66), Invalid),
+        Fails("header longer than the file", With32(paletted, 14, 70), Invalid),
         Fails("header size huge", With32(paletted, 14, 0xFFFFFFFF), Invalid),
         Fails("compression JPEG", With32(paletted, 30, 4), Invalid),
         Fails("compression unknown", With32(paletted, 30, 0xFFFFFFFF), Invalid),
         Fails("RLE8 at 4 bits", With16(Rle({0, 1}), 28, 4), Invalid),
         Fails("RLE top-down", With32(Rle({0, 1}), 22, static_cast<std::uint32_t>(-2)), Invalid),
         Fails("bit fields at 24 bits", Masked(24, {0xFF0000, 0xFF00, 0xFF}), Invalid),
-        Gives("colour count huge", With32(paletted, 46, 0x7FFFFFFF), 2, 1, {Green, Red}),
-        Gives("colour count negative", With32(paletted, 46, 0xFFFFFFFF), 2, 1, {Green, Red}),
+        // 256 entries, more than the file holds.
+        Fails("colour count huge", With32(paletted, 46, 0x7FFFFFFF), Invalid),
+        Fails("colour count negative", With32(paletted, 46, 0xFFFFFFFF), Invalid),
         Gives("index beyond the palette", With32(paletted, paletteEnd, 0xFF), 2, 1, {Black, Red}),
         Gives("mask zero: channel 0", Masked(16, {0, 0x00F0, 0x000F}), 1, 1,
               {Color32(0, 255, 255)}),
@@ -137,24 +161,32 @@ std::vector<HostileCase> Cases() {
               {Black, Black, Black, Green, Green, Black}),
         Gives("RLE cut inside a delta", Rle({1, 1, 0, 2, 1}), 3, 2,
               {Black, Black, Black, Green, Black, Black}),
-        Fails("RLE data past the end", With32(Rle({0, 1}), 10, 5000), ReadError),
+        Fails("RLE data past the end", With32(Rle({0, 1}), 10, 5000), Invalid),
         Fails("pixel offset 0", With32(paletted, 10, 0), Invalid),
         Fails("pixel offset inside the headers", With32(paletted, 10, 20), Invalid),
         Fails("pixel offset inside the masks", With32(Masked(16, {0xF00, 0xF0, 0xF}), 10, 60),
               Invalid),
-        Fails("pixel offset past the end", With32(paletted, 10, 5000), ReadError),
-        Fails("pixel offset 0xFFFFFFFF", With32(paletted, 10, 0xFFFFFFFF), ReadError),
+        Fails("pixel offset past the end", With32(paletted, 10, 5000), Invalid),
+        Fails("pixel offset 0xFFFFFFFF", With32(paletted, 10, 0xFFFFFFFF), Invalid),
         Fails("32-bit direct, offset 0xFFFFFFFF",
               With32(File(MakeFields(1, 1, 32)), 10, 0xFFFFFFFF), ReadError),
         // Taken as stated: the first four bytes of the file become the pixel.
         Gives("32-bit direct, offset 0", With32(File(MakeFields(1, 1, 32)), 10, 0), 1, 1,
               {0x003E4D42}),
-        Fails("cut inside a V5 header", Truncated(V5(), 100), ReadError),
-        Fails("cut inside the masks", Truncated(Masked(16, {0xF00, 0xF0, 0xF}), 60), ReadError),
-        Fails("cut inside the palette", Truncated(With32(paletted, 10, 14 + 40 + 1024), 58),
-              ReadError),
+        // Cut short anywhere but in the rows taken directly: not valid.
+        Fails("cut inside a V5 header", Truncated(V5(), 100), Invalid),
+        Fails("cut inside a 200-byte header", Truncated(Header(200), 150), Invalid),
+        Fails("cut inside the masks", Truncated(Masked(16, {0xF00, 0xF0, 0xF}), 60), Invalid),
+        Fails("cut inside the palette", Truncated(paletted, 58), Invalid),
+        Fails("palette past the end", With32(paletted, 46, 0), Invalid),
         Fails("cut inside the pixels",
-              Truncated(File(MakeFields(4, 4, 24, std::vector<std::uint8_t>(48))), 80), ReadError),
+              Truncated(File(MakeFields(4, 4, 24, std::vector<std::uint8_t>(48))), 80), Invalid),
+        Fails("cut inside the pixels of a long row",
+              Truncated(File(MakeFields(200000, 1, 8, std::vector<std::uint8_t>(200000))), 150000),
+              Invalid),
+        // Any shape whose pixels fit the limit: sides far beyond 32,768.
+        Gives("1 x 64,000 at 8 bits", LongColumn(), 1, 64000, std::vector<TColor32>(64000, Green)),
+        Gives("64,000 x 1 run-length", LongRow(), 64000, 1, std::vector<TColor32>(64000, Green)),
     };
 }
 

@@ -96,6 +96,35 @@ TEST(ItemFileReader, ABitmapIsReadAsSuchWhateverItsName) {
     EXPECT_EQ(bitmap.Pixel(0, 0), Color32(0x10, 0x20, 0x30));
 }
 
+// The picture panel's reading: the extension alone decides, the content only where it must be
+// a bitmap.
+TEST(ItemFileReader, ReadingByExtensionTrustsTheNameAlone) {
+    TempFolder folder;
+    std::vector<std::uint8_t> seen;
+    const PictureDecoders decoders{RecordingDecoder{&seen, 1}, {}, {}};
+    const auto bitmap = OnePixelBitmap();
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> content;
+        const char* outcome;
+    } cases[] = {
+        {"item.bmp", bitmap, "no failure"},
+        {"item.BMP", bitmap, "no failure"},
+        {"item.txt", bitmap, "Unknown picture file extension (.txt)"},
+        {"bitmap.ico", bitmap, "no failure"},  // handed to the icon decoder
+        {"icon.bmp", NotABitmap(100), "Bitmap image is not valid"},
+        {"empty.bmp", {}, "Bitmap image is not valid"},
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        EXPECT_EQ(
+            FailureOf([&] { ReadPictureByExtension(folder.Write(c.name, c.content), decoders); }),
+            c.outcome)
+            << c.name;
+        EXPECT_EQ(!seen.empty(), std::string(c.name) == "bitmap.ico") << c.name;
+    }
+}
+
 TEST(ItemFileReader, FilesThatCannotBeOpenedNameTheFileAndTheSystemReason) {
     TempFolder folder;
     const std::string missing = folder.Path() + "/missing.bmp";

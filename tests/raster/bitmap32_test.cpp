@@ -22,11 +22,8 @@ TEST(Bitmap32, RefusedSizesThrowAndChangeNothing) {
     r.bitmap.SetSize(3, 2);
     r.bitmap.Clear(0xFF123456);
     r.changes.clear();
-    const std::pair<int, int> refused[] = {{TBitmap32::MaxSide + 1, 1},
-                                           {1, TBitmap32::MaxSide + 1},
-                                           {32768, 32768},
-                                           {20000, 20000},
-                                           {1 << 30, 1 << 30}};
+    const std::pair<int, int> refused[] = {
+        {(1 << 28) + 1, 1}, {0, (1 << 28) + 1}, {32768, 32769}, {20000, 20000}, {1 << 30, 1 << 30}};
     for (auto [w, h] : refused) {
         EXPECT_THROW(r.bitmap.SetSize(w, h), EOutOfResources) << w << "x" << h;
         EXPECT_THROW(r.bitmap.SetSizeForOverwrite(w, h), EOutOfResources) << w << "x" << h;

@@ -126,6 +126,24 @@ TEST_F(LayerFixture, DestinationRoundsHalfToEven) {
     EXPECT_LT(layer.DestinationRect().Bottom, -(1 << 20));
 }
 
+// The longest side a picture may have (2^28 pixels in one row), moved by the largest offsets,
+// keeps its exact width; a long row far to the left is drawn one to one.
+TEST_F(LayerFixture, ALongSideStaysExactAtAnyOffset) {
+    constexpr int longest = 1 << 28;
+    for (const int offset : {-300, 300}) {
+        layer.SetLocation({double(offset), 0, double(offset) + longest, 1});
+        EXPECT_EQ(layer.DestinationRect(), (TRect{offset, 0, offset + longest, 1}));
+    }
+    TBitmap32 row(200000, 1);
+    for (int x = 0; x < row.Width(); ++x) row.ScanLine(0)[x] = 0xFF000000u | x;
+    layer.Bitmap().Assign(row);
+    layer.SetLocation({-199997, 1, 3, 2});
+    layer.DrawTo(view, view.BoundsRect());
+    EXPECT_EQ(view.Pixel(0, 1), 0xFF000000u | 199997);
+    EXPECT_EQ(view.Pixel(2, 1), 0xFF000000u | 199999);
+    EXPECT_EQ(view.Pixel(3, 1), Ground);
+}
+
 TEST_F(LayerFixture, ChangesAskForRepaintOfTheRectangle) {
     layer.SetLocation({1, 2, 4, 4});
     EXPECT_EQ(repaints, (std::vector<TRect>{{0, 0, 64, 64}, {1, 2, 4, 4}}));

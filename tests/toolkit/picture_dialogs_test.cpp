@@ -23,6 +23,11 @@
 #include <QUrl>
 #include <functional>
 
+#include "app/picture_decoder_fixture.h"
+#include "codec/address_limit.h"
+#include "codec/bitmap_fixture.h"
+#include "files/codec/item_file_reader.h"
+#include "files/picture_decoders.h"
 #include "toolkit/picture_panel.h"
 #include "toolkit/picture_preview.h"
 #include "toolkit/picture_view.h"
@@ -87,6 +92,11 @@ void SelectInList(QFileDialog& dialog, const QString& path) {
         return index.isValid() && list->rootIndex() == index.parent();
     })) << path.toStdString();
     list->setCurrentIndex(index);
+}
+
+// The reader the form hands the dialogs: by the file's extension alone.
+TBitmap32 ByExtension(const std::string& fileName) {
+    return ReadPictureByExtension(fileName, QtPictureDecoders());
 }
 
 class PictureDialogTest : public ::testing::Test {
@@ -206,10 +216,13 @@ TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
     // A shortcut to the picture, and one whose target is gone.
     ASSERT_TRUE(QFile::link(Path("item.bmp"), Path("link.bmp")));
     ASSERT_TRUE(QFile::link(Path("gone.bmp"), Path("dangling.bmp")));
+    // A bitmap by its content, but by its extension none.
+    ASSERT_TRUE(QFile::copy(Path("item.bmp"), Path("item.txt")));
 
     TOpenPictureDialog open(nullptr);
     open.Filter = "Bitmaps (*.bmp)|*.bmp";
     open.InitialDir = folder.path().toStdString();
+    open.Reader = ByExtension;
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         ASSERT_NE(panel, nullptr);
@@ -229,12 +242,95 @@ TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
         shows("Picture:", false);
         SelectInList(dialog, Path("link.bmp"));
         shows(" (3x2)", true);
-        // The list leaves out a link to nothing; the panel shows none for it all the same.
+        // The list leaves out a link to nothing and files of other types; the panel shows none
+        // for them all the same.
         panel->ShowFile(Path("dangling.bmp"));
+        shows("Picture:", false);
+        panel->ShowFile(Path("item.txt"));
         shows("Picture:", false);
         dialog.reject();
     });
     EXPECT_FALSE(open.Execute());
+}
+
+// The previous item in the open dialog, the proposed export in the save dialog: shown, with
+// its size and the preview, before anything is clicked.
+TEST_F(PictureDialogTest, ADialogOpenedWithAFileSelectedShowsItsPictureAtOnce) {
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
+    TOpenPictureDialog open(nullptr);
+    open.SetFileName(Path("item.bmp").toStdString());
+    TSavePictureDialog save(nullptr);
+    save.InitialDir = folder.path().toStdString();
+    save.SetFileName("item.bmp");
+    for (TPictureDialog* dialog : std::initializer_list<TPictureDialog*>{&open, &save}) {
+        dialog->Filter = "Bitmaps (*.bmp)|*.bmp";
+        dialog->Reader = ByExtension;
+        DialogDriver driver([&](QFileDialog& shown) {
+            auto* panel = shown.findChild<PicturePanel*>();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->SizeLabel()->text(), " (3x2)");
+            EXPECT_EQ(panel->View()->Picture().pixel(2, 1), 0xFF0000FFu);
+            EXPECT_TRUE(panel->PreviewButton()->isEnabled());
+            shown.reject();
+        });
+        dialog->Execute();
+    }
+}
+
+// A large picture is kept only as a copy scaled to the panel; its size is its own.
+TEST_F(PictureDialogTest, ThePanelKeepsOnlyACopyScaledToIt) {
+    BitmapFields fields = MakeFields(4000, 3000, 8, {1, 1});
+    fields.compression = 1;
+    fields.palette = {Color32(255, 0, 0), Color32(0, 255, 0)};
+    const std::vector<std::uint8_t> file = BuildBitmapFile(fields);
+    WriteFile("large.bmp", QByteArray(reinterpret_cast<const char*>(file.data()),
+                                      static_cast<qsizetype>(file.size())));
+    PicturePanel panel(ByExtension);
+    panel.ShowFile(Path("large.bmp"));
+    EXPECT_EQ(panel.SizeLabel()->text(), " (4000x3000)");
+    EXPECT_EQ(panel.View()->Picture().size(),
+              QSize(PicturePanel::KeptSide, PicturePanel::KeptSide * 3 / 4));
+    EXPECT_EQ(panel.View()->Picture().pixel(100, 100), 0xFF000000u);
+}
+
+// However large the picture a file declares, the panel never ends the program: where its
+// memory cannot be had it shows "(None)"; where the picture can be had but no full-size copy
+// of it, it shows the picture, scaled, and gives the memory back at once.
+TEST_F(PictureDialogTest, UnderMemoryPressureThePanelShowsNoneOrAScaledCopy) {
+    using namespace picture_fixture;
+    const auto runLength = LargestRunLengthFile();
+    WriteFile("run-length.bmp", QByteArray(reinterpret_cast<const char*>(runLength.data()),
+                                           static_cast<qsizetype>(runLength.size())));
+    const auto write = [&](const char* name, const Bytes& bytes) {
+        WriteFile(name, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<qsizetype>(bytes.size())));
+    };
+    write("large.tif", LargeTiff(8192));
+    write("large.emf", LargeEmf(8192));
+    const auto shows = [&](std::initializer_list<const char*> names) {
+        PicturePanel panel(ByExtension);
+        std::string seen;
+        for (const char* name : names) {
+            panel.ShowFile(Path(name));
+            seen += std::string(name) + ": " + panel.SizeLabel()->text().toStdString() + " " +
+                    std::to_string(panel.View()->Picture().width()) + "\n";
+        }
+        return seen;
+    };
+    EXPECT_REPORT_UNDER_ADDRESS_LIMIT(
+        200 * MiB, shows({"run-length.bmp", "large.tif", "large.emf"}),
+        "run-length.bmp: Picture: 0\nlarge.tif: Picture: 0\nlarge.emf: Picture: 0\n");
+
+    const auto showsAndGivesBack = [&] {
+        const std::size_t before = AddressSpaceInUse();
+        std::string seen = shows({"run-length.bmp"});
+        if (AddressSpaceInUse() > before + 64 * MiB) seen += "kept the full picture\n";
+        return seen;
+    };
+    EXPECT_REPORT_UNDER_ADDRESS_LIMIT(1536 * MiB, showsAndGivesBack(),
+                                      "run-length.bmp:  (32768x8192) 512\n");
 }
 
 TEST_F(PictureDialogTest, PreviewOpensFromTheButtonOrADoubleClickAndEscClosesIt) {
@@ -244,6 +340,7 @@ TEST_F(PictureDialogTest, PreviewOpensFromTheButtonOrADoubleClickAndEscClosesIt)
     TOpenPictureDialog open(nullptr);
     open.Filter = "Bitmaps (*.bmp)|*.bmp";
     open.InitialDir = folder.path().toStdString();
+    open.Reader = ByExtension;
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         SelectInList(dialog, Path("item.bmp"));
@@ -265,23 +362,30 @@ TEST_F(PictureDialogTest, PreviewOpensFromTheButtonOrADoubleClickAndEscClosesIt)
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return panel->findChild<PicturePreview*>() == nullptr; }));
         }
+        // The preview reads the file again: one that can no longer be read opens none.
+        WriteFile("item.bmp", QByteArray(60, 'x'));
+        QTest::mouseClick(panel->PreviewButton(), Qt::LeftButton);
+        EXPECT_EQ(panel->findChild<PicturePreview*>(), nullptr);
+        EXPECT_EQ(panel->SizeLabel()->text(), "Picture:");
+        EXPECT_FALSE(panel->PreviewButton()->isEnabled());
         dialog.reject();
     });
     open.Execute();
 }
 
+// Sized by the picture's own size, whatever the size of the copy shown.
 TEST(PicturePreview, IsCentredAndAtMostThreeQuartersOfTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize limit(screen.width() * 3 / 4, screen.height() * 3 / 4);
     const std::vector<std::pair<QSize, QSize>> cases = {
         {{20, 10}, {30, 20}},
-        {{screen.width() * 2, 10}, {limit.width(), 20}},
-        {{10, screen.height() * 2}, {20, limit.height()}},
+        {{screen.width() * 2, 100}, {limit.width(), 110}},
+        {{100, screen.height() * 2}, {110, limit.height()}},
     };
     for (const auto& [picture, expected] : cases) {
-        QImage image(picture, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        PicturePreview* preview = new PicturePreview(image, nullptr);
+        QImage shown(picture.boundedTo(screen.size()), QImage::Format_RGB32);
+        shown.fill(Qt::red);
+        PicturePreview* preview = new PicturePreview(shown, picture, nullptr);
         EXPECT_EQ(preview->size(), expected);
         EXPECT_LE(std::abs(preview->geometry().center().x() - screen.center().x()), 1);
         EXPECT_LE(std::abs(preview->geometry().center().y() - screen.center().y()), 1);

@@ -1,5 +1,7 @@
 #include "files/codec/bitmap_header.h"
 
+#include <algorithm>
+
 #include "files/codec/invalid_bitmap.h"
 #include "files/codec/little_endian.h"
 
@@ -8,7 +10,7 @@ namespace {
 constexpr std::uint32_t FileHeaderSize = 14;
 constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
-constexpr std::uint32_t LargestHeaderSize = 124;
+constexpr std::uint32_t LargestKnownHeaderSize = 124;  // BITMAPV5HEADER
 
 enum Compression : std::uint32_t {
     BiRgb = 0,
@@ -18,12 +20,13 @@ enum Compression : std::uint32_t {
     BiAlphaBitFields = 6
 };
 
-bool IsWindowsInfoHeader(std::uint32_t size) {
-    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+// An info header of any length from 40 bytes: the fields past the known ones are not read.
+bool IsInfoHeader(std::uint32_t size) {
+    return size >= InfoHeaderSize;
 }
-// OS/2 2.x headers come in any length from 16 to 64 bytes; absent fields are 0.
-bool IsOs2InfoHeader(std::uint32_t size) {
-    return size >= 16 && size <= 64;
+// Shorter OS/2 2.x headers, from 16 bytes; absent fields are 0.
+bool IsShortOs2Header(std::uint32_t size) {
+    return size >= 16 && size < InfoHeaderSize;
 }
 
 void ReadCore(const std::uint8_t* info, BitmapHeader& h) {
@@ -49,13 +52,14 @@ std::array<std::uint32_t, 4> DefaultMasks(int bitCount) {
     return {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
 }
 
-// Where the masks are not part of the info header they follow it.
+// Headers from 52 bytes hold the colour masks (from 56 the alpha mask too); after a shorter
+// one the masks follow it.
 void ReadMasks(ByteSource& source, const std::uint8_t* info, BitmapHeader& h) {
     const int count = h.compression == BiAlphaBitFields ? 4 : 3;
     std::uint8_t stored[16] = {};
-    if (h.headerSize == InfoHeaderSize) {
+    if (h.headerSize < 52) {
         const std::uint32_t length = 4 * count;
-        source.ReadExactly(FileHeaderSize + InfoHeaderSize, stored, length);
+        ReadDeclared(source, h.paletteOffset, stored, length);
         h.paletteOffset += length;
     } else {
         const std::uint32_t inHeader = h.headerSize >= 56 ? 16 : 12;
@@ -65,7 +69,7 @@ void ReadMasks(ByteSource& source, const std::uint8_t* info, BitmapHeader& h) {
 }
 
 void ChooseEncoding(ByteSource& source, const std::uint8_t* info, BitmapHeader& h) {
-    const bool windows = IsWindowsInfoHeader(h.headerSize);
+    const bool windows = IsInfoHeader(h.headerSize);
     switch (h.compression) {
         case BiRgb:
             h.encoding = BitmapEncoding::Rgb;
@@ -92,18 +96,19 @@ void ChooseEncoding(ByteSource& source, const std::uint8_t* info, BitmapHeader& 
 }  // namespace
 
 BitmapHeader ReadBitmapHeader(ByteSource& source) {
-    std::uint8_t bytes[FileHeaderSize + LargestHeaderSize] = {};
-    source.ReadExactly(0, bytes, FileHeaderSize + 4);
+    std::uint8_t bytes[FileHeaderSize + LargestKnownHeaderSize] = {};
+    ReadDeclared(source, 0, bytes, FileHeaderSize + 4);
     BitmapHeader h;
     h.headerSize = LoadU32(bytes + FileHeaderSize);
-    if (h.headerSize != CoreHeaderSize && !IsWindowsInfoHeader(h.headerSize) &&
-        !IsOs2InfoHeader(h.headerSize)) {
+    if (h.headerSize != CoreHeaderSize && !IsInfoHeader(h.headerSize) &&
+        !IsShortOs2Header(h.headerSize)) {
         ThrowInvalidBitmap();
     }
-    source.ReadExactly(0, bytes, FileHeaderSize + h.headerSize);
+    h.paletteOffset = std::uint64_t{FileHeaderSize} + h.headerSize;
+    if (h.paletteOffset > source.Size()) ThrowInvalidBitmap();
+    ReadDeclared(source, 0, bytes, FileHeaderSize + std::min(h.headerSize, LargestKnownHeaderSize));
     const std::uint8_t* info = bytes + FileHeaderSize;
     h.pixelOffset = LoadU32(bytes + 10);
-    h.paletteOffset = FileHeaderSize + h.headerSize;
     if (h.headerSize == CoreHeaderSize) {
         ReadCore(info, h);
     } else {

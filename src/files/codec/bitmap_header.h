@@ -1,5 +1,5 @@
 #pragma once
-// The headers of a "BM" file: file header, info header of any known size, colour masks.
+// The headers of a "BM" file: file header, core or info header of any size, colour masks.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +23,6 @@ struct BitmapHeader {
     std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha; BitFields only
 };
 
-// Reads and checks the headers; throws EInvalidGraphic for what cannot be decoded and
-// EReadError where the file ends inside them.
+// Reads and checks the headers; throws EInvalidGraphic for what cannot be decoded, a file that
+// ends inside them included.
 BitmapHeader ReadBitmapHeader(ByteSource& source);

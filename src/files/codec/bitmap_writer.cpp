@@ -1,10 +1,11 @@
 #include "files/codec/bitmap_writer.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "files/codec/little_endian.h"
-#include "files/codec/safe_file_writer.h"
+#include "files/storage/safe_file_writer.h"
 
 static_assert(std::endian::native == std::endian::little,
               "pixels are written to the file as they lie in memory");
@@ -32,5 +33,13 @@ std::vector<std::uint8_t> EncodeBitmapFile(const TBitmap32& bitmap) {
 }
 
 void WriteBitmapFile(const TBitmap32& bitmap, const std::string& fileName) {
-    WriteFileReplacing(fileName, EncodeBitmapFile(bitmap));
+    const std::vector<std::uint8_t> file = EncodeBitmapFile(bitmap);
+    const auto isOtherKind = [&](std::span<const std::uint8_t> head, std::uint64_t size) {
+        const bool sameKind = size == file.size() && head.size() >= 30 && head[0] == 'B' &&
+                              head[1] == 'M' && LoadI32(&head[18]) == bitmap.Width() &&
+                              std::abs(std::int64_t{LoadI32(&head[22])}) == bitmap.Height() &&
+                              LoadU16(&head[28]) == 32;
+        return !sameKind;
+    };
+    WriteFileReplacing(fileName, file, isOtherKind);
 }

@@ -1,6 +1,7 @@
 #include "files/codec/item_file_reader.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "files/codec/bitmap_decoder.h"
@@ -35,17 +36,18 @@ const PictureDecoder* DecoderFor(const std::string& kind, const PictureDecoders&
     return nullptr;
 }
 
-}  // namespace
-
-TBitmap32 ReadItem(ByteSource& source, const std::string& fileName,
-                   const PictureDecoders& decoders) {
-    std::uint8_t head[54];
-    source.ReadExactly(0, head, sizeof head);
-    if (head[0] == 'B' && head[1] == 'M') return DecodeBitmap(source);
-
+// The picture as the kind its extension names: content that is not what a bmp file must be is
+// not valid.
+TBitmap32 DecodeByExtension(ByteSource& source, const std::string& fileName,
+                            const PictureDecoders& decoders) {
     const std::string extension = Extension(fileName);
     const std::string kind = LowerCase(extension);
-    if (kind == "bmp") ThrowInvalidBitmap();
+    if (kind == "bmp") {
+        std::uint8_t signature[2] = {};
+        source.ReadAt(0, signature, sizeof signature);
+        if (signature[0] != 'B' || signature[1] != 'M') ThrowInvalidBitmap();
+        return DecodeBitmap(source);
+    }
     const PictureDecoder* decoder = DecoderFor(kind, decoders);
     if (decoder == nullptr || !*decoder) {
         throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
@@ -58,7 +60,34 @@ TBitmap32 ReadItem(ByteSource& source, const std::string& fileName,
     return bitmap;
 }
 
+// Memory that cannot be had, wherever a read asks for it, is the message the user sees for it.
+template <class Read>
+TBitmap32 WithinMemory(Read read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources();
+    }
+}
+
+}  // namespace
+
+TBitmap32 ReadItem(ByteSource& source, const std::string& fileName,
+                   const PictureDecoders& decoders) {
+    return WithinMemory([&] {
+        std::uint8_t head[54];
+        source.ReadExactly(0, head, sizeof head);
+        if (head[0] == 'B' && head[1] == 'M') return DecodeBitmap(source);
+        return DecodeByExtension(source, fileName, decoders);
+    });
+}
+
 TBitmap32 ReadItemFile(const std::string& fileName, const PictureDecoders& decoders) {
     FileSource source(fileName);
     return ReadItem(source, fileName, decoders);
+}
+
+TBitmap32 ReadPictureByExtension(const std::string& fileName, const PictureDecoders& decoders) {
+    FileSource source(fileName);
+    return WithinMemory([&] { return DecodeByExtension(source, fileName, decoders); });
 }

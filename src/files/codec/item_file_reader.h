@@ -19,6 +19,12 @@ struct PictureDecoders {
 };
 
 // Reads fileName into a new bitmap (drawing properties at their defaults). Throws, with the
-// message the user sees: EFOpenError, EReadError, EInvalidGraphic, EOutOfResources. Nothing
-// outside the returned bitmap is touched, so a failed read loses nothing.
+// message the user sees: EFOpenError, EReadError, EInvalidGraphic, EOutOfResources (memory
+// that cannot be had included). Nothing outside the returned bitmap is touched, so a failed
+// read loses nothing.
 TBitmap32 ReadItemFile(const std::string& fileName, const PictureDecoders& decoders);
+
+// Reads fileName as the kind of picture its extension names, whatever its content, as the
+// picture dialogs' panel does: a bmp file by the bitmap rules (content that does not begin
+// with "BM" is not valid), the others by their decoder. Throws as ReadItemFile does.
+TBitmap32 ReadPictureByExtension(const std::string& fileName, const PictureDecoders& decoders);

@@ -3,5 +3,6 @@
 
 #include <cstdint>
 
-// Sides beyond TBitmap32::MaxSide or more than TBitmap32::MaxPixels pixels: EOutOfResources.
+// More than TBitmap32::MaxPixels pixels whatever the shape, or a side longer than that even
+// where the other is 0: EOutOfResources.
 void CheckPictureSize(std::int64_t width, std::int64_t height);

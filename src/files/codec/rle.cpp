@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "files/codec/byte_cursor.h"
+#include "files/codec/invalid_bitmap.h"
 #include "files/codec/palette.h"
-#include "raster/exceptions.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void FillOpaqueBlack(TBitmap32& bitmap) {
 
 TBitmap32 DecodeRle(ByteSource& source, const BitmapHeader& header, int width, int height) {
     const Palette palette = ReadPalette(source, header);
-    if (header.pixelOffset >= source.Size()) throw EReadError();
+    if (header.pixelOffset >= source.Size()) ThrowInvalidBitmap();
     TBitmap32 bitmap;
     bitmap.SetSizeForOverwrite(width, height);
     FillOpaqueBlack(bitmap);

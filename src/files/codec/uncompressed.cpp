@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "files/codec/bitfields.h"
+#include "files/codec/invalid_bitmap.h"
 #include "files/codec/palette.h"
-#include "raster/exceptions.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are assembled in place");
 
@@ -73,24 +73,38 @@ RowConverter ConverterFor(ByteSource& source, const BitmapHeader& header) {
 TBitmap32 DecodeUncompressed(ByteSource& source, const BitmapHeader& header, int width,
                              int height) {
     const RowConverter convert = ConverterFor(source, header);
-    const std::size_t stride = (static_cast<std::size_t>(width) * header.bitCount + 31) / 32 * 4;
-    if (header.pixelOffset + stride * height > source.Size()) throw EReadError();
+    const std::size_t bits = header.bitCount;
+    const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+    if (header.pixelOffset + stride * height > source.Size()) ThrowInvalidBitmap();
 
     TBitmap32 bitmap;
     bitmap.SetSizeForOverwrite(width, height);
-    // Rows are read in batches of about 256 KiB: few reads, little memory.
-    const int batchRows =
-        static_cast<int>(std::clamp<std::size_t>((256 << 10) / stride, 1, height));
-    std::vector<std::uint8_t> batch(stride * batchRows);
     const bool bottomUp = header.storedHeight > 0;
-    for (int first = 0; first < height; first += batchRows) {
-        const int rows = std::min(batchRows, height - first);
-        source.ReadExactly(header.pixelOffset + stride * first, batch.data(), stride * rows);
-        for (int r = 0; r < rows; ++r) {
-            const int fileRow = first + r;
-            const int y = bottomUp ? height - 1 - fileRow : fileRow;
-            convert(batch.data() + stride * r, bitmap.ScanLine(y), width);
+    const auto row = [&](int fileRow) {
+        return bitmap.ScanLine(bottomUp ? height - 1 - fileRow : fileRow);
+    };
+    // Pixels are read in pieces of about 256 KiB, few reads and little memory: whole rows, or a
+    // row longer than that in parts of a multiple of 8 pixels, which start on a whole byte.
+    constexpr std::size_t PieceBytes = 256 << 10;
+    const int partPixels = static_cast<int>(std::min<std::size_t>(width, PieceBytes / bits * 8));
+    const int rowsPerPiece =
+        partPixels < width
+            ? 1
+            : static_cast<int>(std::clamp<std::size_t>(PieceBytes / stride, 1, height));
+    std::vector<std::uint8_t> piece(partPixels < width ? PieceBytes : stride * rowsPerPiece);
+    for (int first = 0; first < height; first += rowsPerPiece) {
+        const std::uint64_t rowStart = header.pixelOffset + stride * first;
+        if (partPixels < width) {
+            for (int x = 0; x < width; x += partPixels) {
+                const int count = std::min(partPixels, width - x);
+                source.ReadExactly(rowStart + x * bits / 8, piece.data(), (count * bits + 7) / 8);
+                convert(piece.data(), row(first) + x, count);
+            }
+            continue;
         }
+        const int rows = std::min(rowsPerPiece, height - first);
+        source.ReadExactly(rowStart, piece.data(), stride * rows);
+        for (int r = 0; r < rows; ++r) convert(piece.data() + stride * r, row(first + r), width);
     }
     return bitmap;
 }

@@ -5,5 +5,5 @@
 #include "raster/bitmap32.h"
 
 // width x height have passed the size check. The pixel data must lie whole in the source
-// (EReadError otherwise), which is checked before any pixel memory is taken.
+// ("Bitmap image is not valid" otherwise), which is checked before any pixel memory is taken.
 TBitmap32 DecodeUncompressed(ByteSource& source, const BitmapHeader& header, int width, int height);
