@@ -70,7 +70,9 @@ class Program:
         # The pointer starts outside where the window will be, so that no move reaches it.
         self.screen.move(0, 0)
         self.pointer = None
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime_folder)
+        # The desktop's trash, which an export may fill, is the test's own too.
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime_folder,
+                   XDG_DATA_HOME=os.path.join(runtime_folder, "data"))
         self.process = subprocess.Popen([path, *arguments], env=env,
                                         preexec_fn=_end_with_parent)
         self.window = None
