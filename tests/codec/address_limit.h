@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,36 @@ inline std::string Literally(const std::string& text) {
     return pattern;
 }
 
+// The child runs the test again from its start and ends without running destructors, so the
+// temporary folders it makes would stay behind: it makes them in a folder of the parent's,
+// which the parent removes once the child has ended.
+class ChildTemporaryFolder {
+  public:
+    ChildTemporaryFolder() {
+        if (const char* old = std::getenv("TMPDIR")) oldTmpdir_ = old;
+        std::string pattern = (std::filesystem::temp_directory_path() / "child-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        path_ = pattern;
+        setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~ChildTemporaryFolder() {
+        if (path_.empty()) return;
+        if (oldTmpdir_) {
+            setenv("TMPDIR", oldTmpdir_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ChildTemporaryFolder(const ChildTemporaryFolder&) = delete;
+    ChildTemporaryFolder& operator=(const ChildTemporaryFolder&) = delete;
+
+  private:
+    std::string path_;
+    std::optional<std::string> oldTmpdir_;
+};
+
 // Computes report (a text of what was seen) in a child process under the limit, and expects
 // the child to end normally having seen expected; on a difference the child's whole output
 // shows. The child is the test program started again, which runs the test from its start:
@@ -61,6 +93,7 @@ inline std::string Literally(const std::string& text) {
     do {                                                                                 \
         if (!AddressLimitsWork) GTEST_SKIP() << "no address-space limit here";           \
         GTEST_FLAG_SET(death_test_style, "threadsafe");                                  \
+        const ChildTemporaryFolder childTemporaryFolder;                                 \
                                                                                          \
         EXPECT_EXIT(                                                                     \
             {                                                                            \
