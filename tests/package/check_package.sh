@@ -25,9 +25,12 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 deb="$scratch/out/quillmere_${version}_$(dpkg --print-architecture).deb"
 [[ -f "$deb" ]] || { echo "FAIL: no $(basename "$deb"); made: $(ls "$scratch/out")" >&2; exit 1; }
 
-# Errors and warnings both fail; informational tags are left to the reader.
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v "root privileges" || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian"
+# Errors and warnings both fail; informational tags are left to the reader. Lintian's own
+# scratch files go with ours.
+if ! TMPDIR=$scratch lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+    fail "lintian"
+fi
+grep -v "root privileges" "$scratch/lintian.log" || true
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $1, $2, $NF}')
 expect() {
