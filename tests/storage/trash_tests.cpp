@@ -1,4 +1,4 @@
-// The desktop's trash as the freedesktop.org specification lays it out, in a private data home.
+// The desktop's trash as the freedesktop.org trash standard lays it out, in a private data home.
 
 #include "files/storage/trash.h"
 

@@ -111,8 +111,8 @@ std::string CandidateName(const std::string& base, int attempt, std::mt19937_64&
     return base + "." + std::to_string(random() % 1000000000000ull);
 }
 
-// Claims a name that no entry has, creating its description under info/ exclusively as the
-// specification asks; returns the name, or empty.
+// Claims a name that no entry has, creating its description under info/ exclusively, as the
+// trash standard asks; returns the name, or empty.
 std::string ClaimName(const std::string& trash, const std::string& base,
                       const std::string& description) {
     std::mt19937_64 random(std::random_device{}());

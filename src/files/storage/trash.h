@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash (the freedesktop.org trash specification): where a file that is about to
+// The desktop's trash (the freedesktop.org trash standard): where a file that is about to
 // be replaced can be found again.
 
 #include <string>
