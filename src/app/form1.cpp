@@ -3,8 +3,6 @@
 
 #include "app/form1.h"
 
-#include <QIcon>
-
 #include "app/examples_folder.h"
 #include "files/codec/item_file_reader.h"
 #include "files/picture_decoders.h"
@@ -66,7 +64,7 @@ TForm1::TForm1() {
     SetCaption("Quillmere 1.5.0");
     SetFixedClientSize(471, 423);
     SetColor(clBtnFace);
-    Widget()->setWindowIcon(QIcon(":/icon/quillmere.png"));
+    SetIcon(":/icon/quillmere.png");
 
     Label1 = CreateLabel(this, "X: 0", 365, 360, 19);
     Label2 = CreateLabel(this, "Y: 0", 365, 376, 19);

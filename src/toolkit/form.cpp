@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QIcon>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 #include <optional>
@@ -130,6 +132,14 @@ void TForm::SetColor(int color) {
     QPalette palette = window_->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(rgb));
     window_->setPalette(palette);
+}
+
+void TForm::SetIcon(const std::string& pngResource) {
+    // Named and not guessed: guessing asks every picture plugin in turn, which loads them
+    // all (libtiff and the rest) before the first frame.
+    QImageReader reader(QString::fromStdString(pngResource), "png");
+    reader.setAutoDetectImageFormat(false);
+    window_->setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
 }
 
 void TForm::SetTabOrder(const std::vector<TControl*>& controls) {

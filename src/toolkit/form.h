@@ -28,6 +28,8 @@ class TForm : public TObject {
     void SetFixedClientSize(int width, int height);
     // The window's background colour (a TColor, system colours allowed).
     void SetColor(int color);
+    // The window's icon, from a PNG resource.
+    void SetIcon(const std::string& pngResource);
 
     // Sets the order in which Tab moves through the controls.
     void SetTabOrder(const std::vector<TControl*>& controls);

@@ -5,7 +5,12 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "toolkit/group_box_style.h"
+
 TRadioGroup::TRadioGroup(TForm* owner) : TControl(owner, new QGroupBox()) {
+    auto* style = new GroupBoxStyle();
+    style->setParent(Widget());  // a widget does not own its style
+    Widget()->setStyle(style);
     auto* layout = new QGridLayout(Widget());
     layout->setContentsMargins(8, 2, 4, 2);
     layout->setSpacing(0);

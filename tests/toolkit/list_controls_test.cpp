@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "shown_pixels.h"
 #include "toolkit/color_list_box.h"
 #include "toolkit/radio_group.h"
 #include "toolkit_fixture.h"
@@ -66,6 +67,20 @@ TEST_F(RadioGroupTest, TheSelectedButtonIsTheOneTabStop) {
     group->SetFocus();
     EXPECT_TRUE(Button(1)->hasFocus());
     EXPECT_EQ(form->ActiveControl(), group);
+}
+
+// The group reads its frame picture itself; on screen it must not differ by a pixel from the
+// frame the application's style draws for any other group box.
+TEST_F(ToolkitTest, AGroupsFrameIsTheOneTheStyleDraws) {
+    auto* group = form->Create<TRadioGroup>();
+    group->SetBounds(8, 8, 161, 60);
+    group->SetCaption(" Background : ");
+    auto* plain = new QGroupBox(" Background : ", form->Widget());
+    plain->setGeometry(8, 100, 161, 60);
+    Show();
+    const QImage shown = Shown(group->Widget());
+    EXPECT_EQ(shown, Shown(plain));
+    EXPECT_NE(shown.pixel(0, 40), shown.pixel(80, 40));  // a frame is drawn at all
 }
 
 using ColorListBoxTest = ToolkitTest;
