@@ -1,7 +1,9 @@
 // Measures start-up from the outside, as a user waits for it: from exec until the program's
 // window is mapped on the X server, polled at a fixed interval; the processor time spent until
-// then; and the peak resident memory of a run stopped once its first frame is drawn. The
-// programs run in turn, so that each round sees the same machine.
+// then; from exec until the window's first frame is on the screen (the first of the polled
+// pictures of the window that equals every later one); and the peak resident memory of a run
+// stopped once its first frame is drawn. The programs run in turn, so that each round sees the
+// same machine.
 //
 // Usage: startup_driver [--rounds N] [--interval-ms N] [--settle-ms N] BASELINE PROGRAM...
 // Prints the median of each program and its ratio to the baseline (the first one).
@@ -41,6 +43,7 @@ struct Options {
 struct Sample {
     double milliseconds;
     double cpuMilliseconds;
+    double frameMilliseconds;
     double peakMiB;
 };
 
@@ -66,16 +69,33 @@ class XServer {
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // True once a viewable window of the process is on the screen: a top-level one or, under
-    // a window manager, one inside a top-level frame.
-    bool ShowsWindowOf(pid_t pid) {
+    // A viewable window of the process on the screen: a top-level one or, under a window
+    // manager, one inside a top-level frame.
+    std::optional<xcb_window_t> ShownWindowOf(pid_t pid) {
         for (xcb_window_t top : Children(root_)) {
-            if (IsViewableWindowOf(top, pid)) return true;
+            if (IsViewableWindowOf(top, pid)) return top;
             for (xcb_window_t inner : Children(top)) {
-                if (IsViewableWindowOf(inner, pid)) return true;
+                if (IsViewableWindowOf(inner, pid)) return inner;
             }
         }
-        return false;
+        return std::nullopt;
+    }
+
+    // The window's pixels as the server holds them, empty when it cannot be read.
+    std::vector<std::uint8_t> Pixels(xcb_window_t window) {
+        XcbReply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr),
+            &std::free);
+        if (!geometry) return {};
+        XcbReply<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr),
+            &std::free);
+        if (!image) return {};
+        const std::uint8_t* data = xcb_get_image_data(image.get());
+        return {data, data + xcb_get_image_data_length(image.get())};
     }
 
   private:
@@ -122,6 +142,24 @@ double CpuMilliseconds(pid_t pid) {
     return total;
 }
 
+// The time from start until the window showed what it shows at the end of the settle time.
+double FirstFrameMilliseconds(XServer& server, xcb_window_t window, Clock::time_point start,
+                              const Options& options) {
+    struct Picture {
+        Clock::time_point at;
+        std::vector<std::uint8_t> pixels;
+    };
+    std::vector<Picture> pictures;
+    const Clock::time_point end = Clock::now() + options.settle;
+    while (Clock::now() < end) {
+        pictures.push_back({Clock::now(), server.Pixels(window)});
+        std::this_thread::sleep_for(options.interval);
+    }
+    std::size_t first = pictures.size() - 1;
+    while (first > 0 && pictures[first - 1].pixels == pictures.back().pixels) --first;
+    return std::chrono::duration<double, std::milli>(pictures[first].at - start).count();
+}
+
 std::optional<Sample> RunOnce(XServer& server, const std::string& program, const Options& options) {
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
@@ -131,10 +169,10 @@ std::optional<Sample> RunOnce(XServer& server, const std::string& program, const
     }
     std::optional<Sample> sample;
     while (Clock::now() - start < options.timeout) {
-        if (server.ShowsWindowOf(pid)) {
+        if (const std::optional<xcb_window_t> window = server.ShownWindowOf(pid)) {
             const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-            sample = Sample{elapsed.count(), CpuMilliseconds(pid), 0};
-            std::this_thread::sleep_for(options.settle);
+            sample = Sample{elapsed.count(), CpuMilliseconds(pid), 0, 0};
+            sample->frameMilliseconds = FirstFrameMilliseconds(server, *window, start, options);
             break;
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) return std::nullopt;
@@ -195,22 +233,26 @@ int main(int argc, char** argv) {
     }
     std::printf("Start-up until the window is mapped (median of %d, polled every %lld ms)\n",
                 options.rounds, static_cast<long long>(options.interval.count()));
-    std::printf("  %-20s %18s %22s %22s\n", "", "until mapped", "processor time", "peak memory");
+    std::printf("  %-20s %18s %22s %22s %22s\n", "", "until mapped", "processor time",
+                "until first frame", "peak memory");
     Sample base{};
     for (std::size_t p = 0; p < options.programs.size(); ++p) {
-        std::vector<double> times, cpus, peaks;
+        std::vector<double> times, cpus, frames, peaks;
         for (const Sample& s : samples[p]) {
             times.push_back(s.milliseconds);
             cpus.push_back(s.cpuMilliseconds);
+            frames.push_back(s.frameMilliseconds);
             peaks.push_back(s.peakMiB);
         }
-        const Sample median{Median(times), Median(cpus), Median(peaks)};
+        const Sample median{Median(times), Median(cpus), Median(frames), Median(peaks)};
         if (p == 0) base = median;
         const std::string name = options.programs[p].substr(options.programs[p].rfind('/') + 1);
-        std::printf("  %-20s %7.1f ms  %5.2fx   %7.1f ms  %5.2fx   %6.1f MiB  %5.2fx\n",
-                    name.c_str(), median.milliseconds, median.milliseconds / base.milliseconds,
-                    median.cpuMilliseconds, median.cpuMilliseconds / base.cpuMilliseconds,
-                    median.peakMiB, median.peakMiB / base.peakMiB);
+        std::printf(
+            "  %-20s %7.1f ms  %5.2fx   %7.1f ms  %5.2fx   %7.1f ms  %5.2fx   %6.1f MiB  %5.2fx\n",
+            name.c_str(), median.milliseconds, median.milliseconds / base.milliseconds,
+            median.cpuMilliseconds, median.cpuMilliseconds / base.cpuMilliseconds,
+            median.frameMilliseconds, median.frameMilliseconds / base.frameMilliseconds,
+            median.peakMiB, median.peakMiB / base.peakMiB);
     }
     return 0;
 }
