@@ -172,14 +172,6 @@ def check_export(path, views, offset):
         raise Failure(f"export: {difference}")
 
 
-def run(program_path, body, out, tmp):
-    program = Program(program_path, tmp)
-    try:
-        return run_session(program, body, out, tmp)
-    finally:
-        program.stop()
-
-
 def run_session(program, body, out, tmp):
     item = pictures.write_bmp24(os.path.join(tmp, "item.bmp"), item_rgb())
     views = Views(body, item)
@@ -232,6 +224,18 @@ def run_session(program, body, out, tmp):
     return window_png
 
 
+def with_program(session):
+    """A run for run_in_x that starts the program, returns session(program, body, output folder,
+    temporary folder) and stops the program whatever happened."""
+    def run(program_path, body, out, tmp):
+        program = Program(program_path, tmp)
+        try:
+            return session(program, body, out, tmp)
+        finally:
+            program.stop()
+    return run
+
+
 def run_in_x(run):
     """Runs run(program, body, output folder, temporary folder) on a private X server with the
     command line's arguments: the program's path, the body file and the output folder; returns
@@ -258,5 +262,6 @@ def run_test(run, summary=lambda result: ""):
 
 
 if __name__ == "__main__":
-    sys.exit(run_test(run, lambda window_png: f"; screenshots in {sys.argv[3]}, the window alone "
-                      f"in {window_png}"))
+    sys.exit(run_test(with_program(run_session),
+                      lambda window_png: f"; screenshots in {sys.argv[3]}, the window alone "
+                                         f"in {window_png}"))

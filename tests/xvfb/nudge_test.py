@@ -14,8 +14,7 @@ import time
 import test_pictures as pictures
 import view_model as vm
 from e2e_session_test import (VIEW, Screenshots, Views, check_export, click, item_rgb, run_test,
-                              save, view_difference)
-from xsession import Program
+                              save, view_difference, with_program)
 
 RED = (255, 0, 0)
 OFFSET = (5, 10)
@@ -56,14 +55,6 @@ def labels(shot):
 
 def labels_difference(shot, expected):
     return None if (labels(shot) == expected).all() else "the labels read otherwise"
-
-
-def run(program_path, body, out, tmp):
-    program = Program(program_path, tmp)
-    try:
-        return run_session(program, body, out, tmp)
-    finally:
-        program.stop()
 
 
 def run_session(program, body, out, tmp):
@@ -114,4 +105,4 @@ def run_session(program, body, out, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(run_test(run, lambda _: f"; screenshots in {sys.argv[3]}"))
+    sys.exit(run_test(with_program(run_session), lambda _: f"; screenshots in {sys.argv[3]}"))
