@@ -127,6 +127,8 @@ TForm1::TForm1() {
     ColorListBox = Create<TColorListBox>();
     ColorListBox->SetBounds(256, 355, 103, 60);
 
+    ItemFollower = Create<TFileFollower>();
+
     Bitmap32List = Create<TBitmap32List>();
     for (const char* body : {":/bodies/man.body", ":/bodies/woman.body", ":/bodies/elf-man.body",
                              ":/bodies/elf-woman.body"}) {
@@ -166,6 +168,9 @@ TForm1::TForm1() {
     OnCreate = Handler(this, &TForm1::FormCreate);
     OnClose = Handler(this, &TForm1::FormClose);
     OnDropFile = Handler(this, &TForm1::FormDropFile);
+    OnActivate = Handler(this, &TForm1::FormActivate);
+    ItemFollower->OnChange = Handler(this, &TForm1::ItemFollowerChange);
+    ItemFollower->OnFailure = Handler(this, &TForm1::ItemFollowerFailure);
     TrackBar->OnChange = Handler(this, &TForm1::TrackBarChange);
     grpGump->OnClick = Handler(this, &TForm1::grpGumpClick);
     btnLoad->OnClick = Handler(this, &TForm1::btnLoadClick);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "export/export_file.h"
+#include "files/codec/file_identity.h"
+#include "following/file_follower.h"
 #include "raster/bitmap_layer.h"
 #include "toolkit/bitmap32_list.h"
 #include "toolkit/color_list_box.h"
@@ -47,6 +49,8 @@ class TForm1 : public TForm {
     // view, its bottom edge left of it.
     TShape* ExportWidthMark;
     TShape* ExportHeightMark;
+    // The item file, followed while the paint program saves it.
+    TFileFollower* ItemFollower;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -61,6 +65,9 @@ class TForm1 : public TForm {
     void btnSaveClick(TObject* Sender);
     void ZoomBarChange(TObject* Sender);
     void FormDropFile(TObject* Sender, const std::string& FileName);
+    void FormActivate(TObject* Sender);
+    void ItemFollowerChange(TObject* Sender);
+    void ItemFollowerFailure(TObject* Sender);
 
     void UpdateMagnifier(int X, int Y);
 
@@ -81,8 +88,9 @@ class TForm1 : public TForm {
     void ApplyColorKeys();
     // The steps after an accepted Load dialog, for the dialog's file name.
     void LoadChosenItem();
-    // Reads an item file into the item layer's bitmap, which changes only on success.
-    void LoadItemBitmap(const std::string& fileName);
+    // Reads an item file into the item layer's bitmap, which changes only on success; returns
+    // which content of the file it read.
+    FileIdentity LoadItemBitmap(const std::string& fileName);
 
     // The picture dialogs are not windowed components; the form keeps them while it lives.
     std::unique_ptr<TOpenPictureDialog> openDialog_;

@@ -24,6 +24,7 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
+    ItemFollower->Stop();
     if (ItemLayer == nullptr) return;
     Image->RemoveLayer(*ItemLayer);
     ItemLayer = nullptr;

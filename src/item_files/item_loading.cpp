@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/form1.h"
-#include "files/codec/item_file_reader.h"
+#include "files/codec/stable_item_read.h"
 #include "pictures/picture_decoders.h"
 #include "raster/item_placement.h"
 
@@ -20,10 +20,12 @@ bool IsExistingFile(const std::string& fileName) {
 
 }  // namespace
 
-void TForm1::LoadItemBitmap(const std::string& fileName) {
+FileIdentity TForm1::LoadItemBitmap(const std::string& fileName) {
     // Read aside and swapped in only once complete: a failed read leaves the item as it was.
-    TBitmap32 picture = ReadItemFile(fileName, QtPictureDecoders());
-    ItemLayer->Bitmap().TakePixels(picture);
+    // The paint program may be saving the file just then: a read it changed does not count.
+    StableItemRead read = ReadStableItemFile(fileName, QtPictureDecoders());
+    ItemLayer->Bitmap().TakePixels(read.Picture);
+    return read.Identity;
 }
 
 void TForm1::btnLoadClick(TObject*) {
@@ -47,7 +49,7 @@ void TForm1::LoadChosenItem() {
     const std::string fileName = oPicture->FileName();
     if (!IsExistingFile(fileName)) return;
 
-    LoadItemBitmap(fileName);
+    const FileIdentity loaded = LoadItemBitmap(fileName);
     PlaceFreshItem(*ItemLayer, 0, 0);
     btnBlend->SetCaption("Blend");
     TrackBar->SetPosition(0);
@@ -61,4 +63,5 @@ void TForm1::LoadChosenItem() {
     UpX->SetEnabled(true);
     UpY->SetEnabled(true);
     ItemLoaded = true;
+    ItemFollower->Follow(fileName, loaded);
 }

@@ -44,6 +44,8 @@ void TForm1::btnSaveClick(TObject*) {
         // What the view displays; the writer shared with the export command takes it from here.
         const TBitmap32 capture = Image->Canvas().ReadPixels({0, 0, ExportWidth, ExportHeight});
         WriteExportFile(capture, sPicture->FileName());
+        // The fitted result, not a new item: a Save over the item file is not followed.
+        ItemFollower->WrittenByProgram(sPicture->FileName());
         oPicture->SetFileName(sPicture->FileName());
     } catch (...) {
         EndExportState(*this, trackBarPosition);

@@ -100,6 +100,12 @@ void TForm::Window::showEvent(QShowEvent* event) {
 
 bool TForm::Window::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip || event->type() == QEvent::WhatsThis) return true;
+    if (event->type() == QEvent::WindowActivate && form_.OnActivate) {
+        // After the activation, as a drop is: a box shown inside it would be shown while the
+        // window system is still handing the window the keyboard.
+        QMetaObject::invokeMethod(
+            this, [this] { Dispatch([&] { form_.OnActivate(&form_); }); }, Qt::QueuedConnection);
+    }
     return QWidget::event(event);
 }
 
@@ -175,6 +181,10 @@ TControl* TForm::ActiveControl() const {
         }
     }
     return nullptr;
+}
+
+bool TForm::Active() const {
+    return window_->isActiveWindow();
 }
 
 void TForm::Close() {

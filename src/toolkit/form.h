@@ -36,8 +36,12 @@ class TForm : public TObject {
 
     // The control that has, or will have on activation, the keyboard focus.
     TControl* ActiveControl() const;
+    // The window is the one the user works in: it has the keyboard.
+    bool Active() const;
 
     TNotifyEvent OnCreate;
+    // The window has become the active one; runs once the activation is complete.
+    TNotifyEvent OnActivate;
     std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
     // A single local file dropped on the window; with no handler, and for anything else
     // (several files, text, a remote address), a drop is refused.

@@ -27,6 +27,13 @@ FileSource::FileSource(const std::string& fileName) {
         throw EFOpenError(fileName, std::strerror(error));
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
+    opened_ = IdentityOf(status);
+}
+
+FileIdentity FileSource::CurrentIdentity() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return {};
+    return IdentityOf(status);
 }
 
 FileSource::~FileSource() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/codec/byte_source.h"
+#include "files/codec/file_identity.h"
 
 class FileSource : public ByteSource {
   public:
@@ -16,7 +17,13 @@ class FileSource : public ByteSource {
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, void* into, std::size_t count) override;
 
+    // The file as it was opened, and as it is now (the default identity if it cannot be told):
+    // the two differ once anything wrote to it since.
+    const FileIdentity& OpenedIdentity() const { return opened_; }
+    FileIdentity CurrentIdentity() const;
+
   private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    FileIdentity opened_;
 };
