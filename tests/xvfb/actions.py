@@ -4,7 +4,7 @@ input path, tells the model what the rules make of them, and checks the screen."
 
 from control_actions import (ArrowHold, ArrowPress, BodyChoice, ColourChoice, Keys, NudgeKeys,
                              TrackBarKeys, TrackBarMouse, ZoomKeys)
-from file_actions import Blend, Export, Load
+from file_actions import Blend, Export, Load, PaintProgramSave
 from pointer_actions import Drag, Move, ViewClick
 
 ACTIONS = {"move": Move(), "view-click": ViewClick(), "drag": Drag(),
@@ -12,7 +12,7 @@ ACTIONS = {"move": Move(), "view-click": ViewClick(), "drag": Drag(),
            "track-keys": TrackBarKeys(),
            "track-mouse": TrackBarMouse(), "zoom-keys": ZoomKeys(), "body": BodyChoice(),
            "colour": ColourChoice(), "keys": Keys(), "load": Load(), "blend": Blend(),
-           "export": Export()}
+           "export": Export(), "paint-save": PaintProgramSave()}
 
 
 def choose_action(session):

@@ -1,11 +1,12 @@
 """Actions that go through the files: loading, the drawing-mode switch that reads the file
-again, and exporting."""
+again, exporting, and the paint program saving the item file that the window follows."""
 
 import os
 import time
 
 import numpy as np
 
+import paint_program as paint
 import test_pictures as pictures
 from action_base import Action, point_in_view, report_move, set_focus
 from harness import Difference
@@ -207,3 +208,38 @@ class Export(Action):
             if action["target"] == "link" and not os.path.islink(written):
                 raise Difference(f"{written} is no longer a symbolic link")
             session.exports.append(written)
+
+
+class PaintProgramSave(Action):
+    """The paint program saves the item file the window follows, in one of its ways: the new
+    picture takes the item's place keeping the fit, and while the save is under way the screen
+    shows the item as it was."""
+    weight = 5
+
+    def choose(self, session):
+        if session.state.followed is None:
+            return None
+        rng = session.rng
+        return {"way": rng.choice(paint.WAYS), "seed": rng.randrange(1 << 30),
+                "same-size": rng.random() < 0.3}
+
+    def perform(self, session, action):
+        path = session.state.followed
+        rng = np.random.default_rng(action["seed"])
+        shown = session.files.get(os.path.realpath(path))
+        if action["same-size"] and shown is not None:
+            height, width = shown.shape[:2]
+        else:
+            width, height = int(rng.integers(1, 230)), int(rng.integers(1, 200))
+        rgb = pictures.random_rgb(rng, width, height)
+
+        def pause(seconds):
+            until = time.monotonic() + seconds
+            session.check(magnifier=False)
+            time.sleep(max(until - time.monotonic(), 0))
+
+        paint.save(path, pictures.bmp24_bytes(rgb), action["way"], pause)
+        pixels = pictures.opaque(rgb)
+        session.files[os.path.realpath(path)] = pixels
+        session.each(lambda s: s.item_saved(pixels))
+        session.check(10)

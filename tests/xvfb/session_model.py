@@ -36,6 +36,7 @@ class State:
     colour_row: int = vm.LIME_ROW
     item: Item = None
     item_file: str = None  # the open dialog's file name
+    followed: str = None  # the file last loaded, which the window follows
     track_bar: int = 0
     track_bar_enabled: bool = False
     blend_enabled: bool = False
@@ -59,8 +60,9 @@ class State:
         item = self.item
         return (self.body, self.tag, self.view_colour, self.fill, self.colour_row,
                 None if item is None else (id(item.read), id(item.drawn), item.mode, item.rect),
-                self.item_file, self.track_bar, self.track_bar_enabled, self.blend_enabled,
-                self.save_enabled, tuple(self.offset), tuple(self.up_down), self.zoom,
+                self.item_file, self.followed, self.track_bar, self.track_bar_enabled,
+                self.blend_enabled, self.save_enabled, tuple(self.offset), tuple(self.up_down),
+                self.zoom,
                 self.cursor, None if self.magnifier is None else id(self.magnifier),
                 self.magnifier_due, self.focus)
 
@@ -135,13 +137,25 @@ class State:
     def load(self, path, pixels):
         """A successful load: a fresh fitting at (0, 0) in blend mode at full opacity."""
         height, width = pixels.shape[:2]
-        self.item_file = path
+        self.item_file = self.followed = path
         self.item = Item(pixels, vm.apply_color_keys(pixels), "blend", (0, 0, width, height))
         self.track_bar = 0
         self.offset = [0, 0]
         # The arrows step from the value their edits show, "0" after a load.
         self.up_down = [0, 0]
         self.track_bar_enabled = self.blend_enabled = self.save_enabled = True
+
+    def item_saved(self, pixels):
+        """The followed file saved again by another program: its pixels take the item's place
+        at the item's offset, in its drawing mode and at its fade, and the magnifier follows;
+        the file name stays."""
+        item = self.item
+        item.read = pixels
+        item.drawn = pixels if item.mode == "transparent" else vm.apply_color_keys(pixels)
+        height, width = pixels.shape[:2]
+        left, top = self.offset
+        item.rect = (left, top, left + width, top + height)
+        self.refresh_magnifier()
 
     def toggle_mode(self, reloaded):
         """btnBlendClick; reloaded is the file's pixels when entering transparent mode."""

@@ -79,20 +79,25 @@ def _rows(pixel_rows, top_down):
     return b"".join(pixel_rows if top_down else reversed(pixel_rows))
 
 
-def _opaque(rgb):
+def opaque(rgb):
+    """The pixels a 24-bit file of the picture gives: every alpha 255."""
     return np.concatenate([rgb, np.full(rgb.shape[:2] + (1,), 255, np.uint8)], axis=2)
 
 
-def write_bmp24(path, rgb, top_down=False):
+def bmp24_bytes(rgb, top_down=False):
+    """The bytes of a 24-bit bitmap file of the picture."""
     height, width, _ = rgb.shape
     padding = bytes(-width * 3 % 4)
     rows = [rgb[y, :, ::-1].tobytes() + padding for y in range(height)]
     pixels = _rows(rows, top_down)
+    return (_file_header(54, len(pixels)) +
+            _info_header(width, -height if top_down else height, 24, 0, len(pixels)) + pixels)
+
+
+def write_bmp24(path, rgb, top_down=False):
     with open(path, "wb") as f:
-        f.write(_file_header(54, len(pixels)))
-        f.write(_info_header(width, -height if top_down else height, 24, 0, len(pixels)))
-        f.write(pixels)
-    return _opaque(rgb)
+        f.write(bmp24_bytes(rgb, top_down))
+    return opaque(rgb)
 
 
 def _palette_of(rng, rgb_count):
@@ -116,7 +121,7 @@ def write_bmp8(path, rng, width, height, top_down=False):
         f.write(_info_header(width, -height if top_down else height, 8, 0, len(pixels),
                              len(palette)))
         f.write(table + pixels)
-    return _opaque(palette[indexes])
+    return opaque(palette[indexes])
 
 
 def write_rle8(path, rng, width, height):
@@ -155,7 +160,7 @@ def write_rle8(path, rng, width, height):
         f.write(_info_header(width, height, 8, 1, len(data), len(palette)))
         f.write(table + bytes(data))
     rgb = np.where(indexes[:, :, None] >= 0, palette[np.maximum(indexes, 0)], 0).astype(np.uint8)
-    return _opaque(rgb)
+    return opaque(rgb)
 
 
 def write_bmp32(path, rgba, top_down=True):
