@@ -39,8 +39,11 @@ for line in "${targets[@]}"; do
         continue
     fi
     failed=1
-    echo "$name: FAILED; its log, $run/$name.log, ends:" >&2
-    grep -v '^#\|^\s*$\|^INFO:' "$run/$name.log" | tail -25 >&2
+    echo "$name: FAILED; from its log, $run/$name.log:" >&2
+    # The sanitizer's or libFuzzer's verdict and the innermost frames where it was found.
+    awk '/(ERROR|WARNING): |SUMMARY: / { print; next }
+         /^ +#[0-9]+ / { if (stack == 0 && ++frames <= 6) print; next }
+         frames > 0 { stack = 1 }' "$run/$name.log" >&2
     found=("$run/$name"/*)
     if [[ ! -e "${found[0]}" ]]; then
         echo "  it kept no input (see the log)" >&2
