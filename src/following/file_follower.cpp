@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 #include "toolkit/dispatch.h"
 
