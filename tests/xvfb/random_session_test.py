@@ -3,8 +3,9 @@
 openbox), driven as a user drives it, and after every action the view and the magnifier on the
 screen, and every exported file byte for byte, compared with what session_model says.
 
-Usage: random_session.py PROGRAM BODIES_FOLDER OUTPUT_FOLDER [--seed N] [--actions N]
-           [--sessions K] [--max-seconds S] [--skip KIND,...] [--replay ACTIONS.json]
+Usage: random_session_test.py PROGRAM BODIES_FOLDER OUTPUT_FOLDER [--seed N] [--actions N]
+           [--sessions K] [--max-seconds S] [--skip KIND,...]
+           [--replay ACTIONS.json]
 
 Each session starts the program afresh. A difference stops the run with the seed and the list of
 actions, written to OUTPUT_FOLDER/actions-SEED.json; --replay performs such a list again.
