@@ -1,12 +1,15 @@
 #include "toolkit/image32_surface.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "toolkit/device_grid.h"
 #include "toolkit/view_registry.h"
 
 namespace {
@@ -28,6 +31,25 @@ TShiftState ShiftOf(const QMouseEvent& event) {
     add(event.buttons() & Qt::RightButton, TShiftStateFlag::ssRight);
     add(event.buttons() & Qt::MiddleButton, TShiftStateFlag::ssMiddle);
     return shift;
+}
+
+// The device pixels in devicePixels of a picture whose pixels from sourceOrigin on are in
+// source, each taken from the picture's pixel that the grids name for it.
+QImage OnDevice(const QImage& source, QPoint sourceOrigin, const QRect& devicePixels,
+                const DeviceGrid& across, const DeviceGrid& down) {
+    QImage result(devicePixels.size(), QImage::Format_RGB32);
+    std::vector<int> columns;
+    columns.reserve(static_cast<std::size_t>(devicePixels.width()));
+    for (int x = devicePixels.left(); x <= devicePixels.right(); ++x) {
+        columns.push_back(across.PixelAt(x) - sourceOrigin.x());
+    }
+    for (int y = 0; y < devicePixels.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(
+            source.constScanLine(down.PixelAt(devicePixels.top() + y) - sourceOrigin.y()));
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (const int column : columns) *to++ = from[column];
+    }
+    return result;
 }
 
 // Changes made anywhere reach the screen when the event loop next waits.
@@ -96,22 +118,56 @@ void TImage32::Surface::paintEvent(QPaintEvent* event) {
     Flush();
 
     QPainter painter(this);
+    const QTransform device = painter.deviceTransform();
+    if (device.type() == QTransform::TxScale && device.m11() == device.m22()) {
+        PaintScaled(painter, event->region());
+    } else {
+        DrawPixels(painter, event->region());
+    }
+}
+
+void TImage32::Surface::DrawPixels(QPainter& painter, const QRegion& area) const {
     const TBitmap32& buffer = image_.composition_.Buffer();
     const QRect bufferRect(0, 0, buffer.Width(), buffer.Height());
-    if (!bufferRect.contains(rect())) {
-        painter.fillRect(rect(), QColor::fromRgb(Color32(image_.color_)));
+    for (const QRect& r : area - bufferRect - drawn_) {
+        painter.fillRect(r, QColor::fromRgb(Color32(image_.color_)));
     }
     // The surface picture hides the composition wherever it lies.
     const QImage shown = ImageOver(buffer);
-    for (const QRect& r : (event->region() - drawn_) & bufferRect) {
-        painter.drawImage(r.topLeft(), shown, r);
-    }
+    for (const QRect& r : (area - drawn_) & bufferRect) painter.drawImage(r.topLeft(), shown, r);
     const QImage picture = ImageOver(picture_);
-    for (const QRect& r : event->region() & drawn_) painter.drawImage(r.topLeft(), picture, r);
+    for (const QRect& r : drawn_& area) painter.drawImage(r.topLeft(), picture, r);
+}
+
+void TImage32::Surface::PaintScaled(QPainter& painter, const QRegion& region) {
+    const QTransform device = painter.deviceTransform();
+    const qreal ratio = device.m11();
+    const DeviceGrid across(ratio, qRound(device.dx() / device.m11()));
+    const DeviceGrid down(ratio, qRound(device.dy() / device.m22()));
+    // From here on the painter's units are the device's pixels.
+    painter.setWorldTransform(device.inverted());
+    for (const QRect& r : region) {
+        // A device pixel more on each side, so that none that Qt's own rounding gives the area
+        // goes unpainted; its clip keeps only the area's.
+        const QRect pixels(QPoint(across.Edge(r.left()) - 1, down.Edge(r.top()) - 1),
+                           QPoint(across.Edge(r.right() + 1), down.Edge(r.bottom() + 1)));
+        const QRect source(QPoint(across.PixelAt(pixels.left()), down.PixelAt(pixels.top())),
+                           QPoint(across.PixelAt(pixels.right()), down.PixelAt(pixels.bottom())));
+        QImage shown(source.size(), QImage::Format_RGB32);
+        {
+            QPainter onShown(&shown);
+            onShown.translate(-source.topLeft());
+            DrawPixels(onShown, source);
+        }
+        painter.drawImage(pixels.topLeft(),
+                          OnDevice(shown, source.topLeft(), pixels, across, down));
+    }
 }
 
 void TImage32::Surface::showEvent(QShowEvent* event) {
     drawn_ = QRegion();
+    // Installed once however often the view is shown.
+    if (QWindow* handle = window()->windowHandle()) handle->installEventFilter(this);
     QWidget::showEvent(event);
 }
 
@@ -120,8 +176,39 @@ void TImage32::Surface::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+QPoint TImage32::Surface::PixelUnder(const QMouseEvent& event) const {
+    // The event's own position is rounded to whole widget pixels, which at a device pixel ratio
+    // above 1 is half the time the next pixel; its position in the window is exact, and the
+    // window's exact ratio turns it into the device pixel. Qt paints by the widget's ratio,
+    // which is rounded to 1/65536, and so do the pixels' edges.
+    const QWindow* handle = window()->windowHandle();
+    const qreal ratio = devicePixelRatioF();
+    const qreal windowRatio = handle != nullptr ? handle->devicePixelRatio() : ratio;
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    const QPointF at = event.scenePosition();
+    return {DeviceGrid(ratio, offset.x()).PixelAt(DeviceAt(at.x(), windowRatio)),
+            DeviceGrid(ratio, offset.y()).PixelAt(DeviceAt(at.y(), windowRatio))};
+}
+
 bool TImage32::Surface::Shows(QPoint point) const {
     return rect().contains(point) && window()->childAt(mapTo(window(), point)) == this;
+}
+
+bool TImage32::Surface::eventFilter(QObject*, QEvent* event) {
+    // Qt hands a move to the widget under the position rounded to whole window pixels: at a
+    // device pixel ratio above 1 the device pixels along the view's right and bottom edges go
+    // to the widget beyond. A move with no button held that Qt gives elsewhere, over a device
+    // pixel that shows the view, is the view's too. Qt's own routing still runs.
+    if (event->type() != QEvent::MouseMove || !isVisible()) return false;
+    auto* move = static_cast<QMouseEvent*>(event);
+    if (move->buttons() != Qt::NoButton || QApplication::activePopupWidget() != nullptr) {
+        return false;
+    }
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (modal != nullptr && modal != window()->windowHandle()) return false;
+    if (window()->childAt(move->position().toPoint()) == this) return false;
+    if (Shows(PixelUnder(*move))) mouseMoveEvent(move);
+    return false;
 }
 
 void TImage32::Surface::mousePressEvent(QMouseEvent* event) {
@@ -141,15 +228,16 @@ void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
     leftHeld_ = false;
     if (!pressed_) return;
     pressed_ = false;
-    if (!rect().contains(event->position().toPoint())) return;
+    if (!rect().contains(PixelUnder(*event))) return;
     image_.Raise([this] {
         if (image_.OnClick) image_.OnClick(&image_);
     });
 }
 
 void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
-    const int x = static_cast<int>(std::floor(event->position().x()));
-    const int y = static_cast<int>(std::floor(event->position().y()));
+    const QPoint pixel = PixelUnder(*event);
+    const int x = pixel.x();
+    const int y = pixel.y();
     // Qt hands the mouse to the view while any button pressed on it is held; only the left
     // button keeps the moves beyond the view's own area.
     if (!leftHeld_ && !Shows({x, y})) return;

@@ -2,6 +2,7 @@
 // The widget of an image view: paints the composition's buffer and, over it, whatever was
 // drawn straight onto the surface; turns mouse input into the view's click and move events.
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -35,6 +36,7 @@ class TImage32::Surface : public QWidget {
     static std::vector<Surface*>& Views();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -44,6 +46,14 @@ class TImage32::Surface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // Draws the surface's pixels over area at their own place: the composition, the surface
+    // picture over it where it lies, and the view's colour beyond both.
+    void DrawPixels(QPainter& painter, const QRegion& area) const;
+    // Paints region at a device pixel ratio other than 1, each device pixel from the surface
+    // pixel that the pointer names there.
+    void PaintScaled(QPainter& painter, const QRegion& region);
+    // The surface pixel drawn at the device pixel under the pointer's hot spot.
+    QPoint PixelUnder(const QMouseEvent& event) const;
     // The point (surface pixels) lies on the view itself, not beside it or under a control
     // stacked above it.
     bool Shows(QPoint point) const;
