@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/guarded_application.h"
+#include "toolkit/platform_choice.h"
 
 #include "app/command_line.h"
 #include "app/export_command.h"
@@ -16,6 +17,7 @@
 int main(int argc, char** argv) {
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (command.What != CommandLine::Action::Window) return RunWithoutWindow(command);
+    AddX11Fallback();
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;
     GuardedApplication qtApplication(qtArgc, argv);
