@@ -8,15 +8,19 @@
 #include "toolkit/guarded_application.h"
 #include "toolkit/platform_choice.h"
 
-#include "app/command_line.h"
-#include "app/export_command.h"
 #include "app/form1.h"
 #include "app/startup_item.h"
+#include "command_line/command_line.h"
+#include "command_line/export_command.h"
+#include "command_line/headless_pictures.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
-    if (command.What != CommandLine::Action::Window) return RunWithoutWindow(command);
+    if (command.What != CommandLine::Action::Window) {
+        const HeadlessPictures pictures;
+        return RunWithoutWindow(command, pictures.Decoders());
+    }
     AddX11Fallback();
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;

@@ -27,7 +27,7 @@ import view_model as vm
 from action_base import Difference
 from actions import ACTIONS, choose_action
 from xscreen import write_png
-from xsession import CAPTION, Failure, PrivateX, Program
+from xsession import Failure, PrivateX, Program
 
 VIEW_ORIGIN = (8, 8)
 MAGNIFIER_ORIGIN = (358, 200)
@@ -168,7 +168,7 @@ class Session:
         while True:
             self.program.wait_idle(max(deadline - time.monotonic(), 0.1))
             shot = self.program.shot()
-            others = [name for _, name in self.program.windows() if name != CAPTION]
+            others = [name for _, name in self.program.windows() if name != self.program.caption]
             matching = [] if others else \
                 [s for s in self.states if self.difference(s, shot, views, magnifier) is None]
             if matching and confirmed is not None and \

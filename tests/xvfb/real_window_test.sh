@@ -27,10 +27,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
+caption="Quillmere $("$program" --version | cut -d ' ' -f 2)"
 "$program" &
 app=$!
-window=$(timeout 30 xdotool search --sync --name "^Quillmere 1.5.0$" | head -n 1)
-[ -n "$window" ] || fail "no window captioned Quillmere 1.5.0"
+window=$(timeout 30 xdotool search --sync --name "^$caption\$" | head -n 1)
+[ -n "$window" ] || fail "no window captioned $caption"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
 
 # The client area's origin on the screen; the view lies at (8, 8) in it.

@@ -11,7 +11,6 @@ import time
 from xscreen import HAND_PAUSE, XScreen
 
 SCREEN_SIZE = (1024, 768)
-CAPTION = "Quillmere 1.5.0"
 CLIENT_SIZE = (471, 423)
 
 
@@ -62,10 +61,17 @@ class PrivateX:
                 process.wait()
 
 
+def caption(path):
+    """The window's caption: the program's name and the version it reports."""
+    version = subprocess.run([path, "--version"], capture_output=True, text=True, check=True)
+    return "Quillmere " + version.stdout.split()[1]
+
+
 class Program:
     """The program started on the current display, its window and the user's input."""
 
     def __init__(self, path, runtime_folder, *arguments):
+        self.caption = caption(path)
         self.screen = XScreen()
         # The pointer starts outside where the window will be, so that no move reaches it.
         self.screen.move(0, 0)
@@ -79,7 +85,7 @@ class Program:
         self.left = self.top = 0
 
     def start(self, timeout=30):
-        self.window = self.wait_window(CAPTION, timeout)
+        self.window = self.wait_window(self.caption, timeout)
         self.left, self.top = self.screen.origin(self.window)
         # The window manager may still be placing the frame: wait until the place holds.
         deadline = time.monotonic() + 5
