@@ -176,18 +176,25 @@ void TImage32::Surface::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-QPoint TImage32::Surface::PixelUnder(const QMouseEvent& event) const {
-    // The event's own position is rounded to whole widget pixels, which at a device pixel ratio
-    // above 1 is half the time the next pixel; its position in the window is exact, and the
-    // window's exact ratio turns it into the device pixel. Qt paints by the widget's ratio,
-    // which is rounded to 1/65536, and so do the pixels' edges.
+QPoint TImage32::Surface::PixelAt(QPointF inWindow) const {
+    // The window's exact ratio turns the position into the device pixel; Qt paints by the
+    // widget's ratio, which is rounded to 1/65536, and so do the pixels' edges.
     const QWindow* handle = window()->windowHandle();
     const qreal ratio = devicePixelRatioF();
     const qreal windowRatio = handle != nullptr ? handle->devicePixelRatio() : ratio;
     const QPoint offset = mapTo(window(), QPoint(0, 0));
-    const QPointF at = event.scenePosition();
-    return {DeviceGrid(ratio, offset.x()).PixelAt(DeviceAt(at.x(), windowRatio)),
-            DeviceGrid(ratio, offset.y()).PixelAt(DeviceAt(at.y(), windowRatio))};
+    return {DeviceGrid(ratio, offset.x()).PixelAt(DeviceAt(inWindow.x(), windowRatio)),
+            DeviceGrid(ratio, offset.y()).PixelAt(DeviceAt(inWindow.y(), windowRatio))};
+}
+
+QPoint TImage32::Surface::PixelUnder(const QMouseEvent& event) const {
+    // The event's position is the window's exact one rounded to whole pixels, which at a device
+    // pixel ratio above 1 is half the time the next pixel. Where the window last saw the
+    // pointer within rounding of it, that is the same event's exact position.
+    const QPointF rounded = event.position() + QPointF(mapTo(window(), QPoint(0, 0)));
+    const QPointF offRounding = inWindow_ - rounded;
+    const bool same = std::abs(offRounding.x()) <= 0.5 && std::abs(offRounding.y()) <= 0.5;
+    return PixelAt(same ? inWindow_ : rounded);
 }
 
 bool TImage32::Surface::Shows(QPoint point) const {
@@ -195,20 +202,30 @@ bool TImage32::Surface::Shows(QPoint point) const {
 }
 
 bool TImage32::Surface::eventFilter(QObject*, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    // The window's own event, before Qt rounds its position for the widget under it.
+    const auto& mouse = *static_cast<QMouseEvent*>(event);
+    inWindow_ = mouse.position();
+    if (type == QEvent::MouseMove) TakeMoveGivenElsewhere(mouse);
+    return false;
+}
+
+void TImage32::Surface::TakeMoveGivenElsewhere(const QMouseEvent& move) {
     // Qt hands a move to the widget under the position rounded to whole window pixels: at a
     // device pixel ratio above 1 the device pixels along the view's right and bottom edges go
     // to the widget beyond. A move with no button held that Qt gives elsewhere, over a device
     // pixel that shows the view, is the view's too. Qt's own routing still runs.
-    if (event->type() != QEvent::MouseMove || !isVisible()) return false;
-    auto* move = static_cast<QMouseEvent*>(event);
-    if (move->buttons() != Qt::NoButton || QApplication::activePopupWidget() != nullptr) {
-        return false;
-    }
+    if (!isVisible() || move.buttons() != Qt::NoButton) return;
+    if (QApplication::activePopupWidget() != nullptr) return;
     const QWindow* modal = QGuiApplication::modalWindow();
-    if (modal != nullptr && modal != window()->windowHandle()) return false;
-    if (window()->childAt(move->position().toPoint()) == this) return false;
-    if (Shows(PixelUnder(*move))) mouseMoveEvent(move);
-    return false;
+    if (modal != nullptr && modal != window()->windowHandle()) return;
+    if (window()->childAt(move.position().toPoint()) == this) return;
+    const QPoint pixel = PixelAt(move.position());
+    if (Shows(pixel)) Moved(pixel, ShiftOf(move));
 }
 
 void TImage32::Surface::mousePressEvent(QMouseEvent* event) {
@@ -236,13 +253,14 @@ void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
 
 void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pixel = PixelUnder(*event);
-    const int x = pixel.x();
-    const int y = pixel.y();
     // Qt hands the mouse to the view while any button pressed on it is held; only the left
     // button keeps the moves beyond the view's own area.
-    if (!leftHeld_ && !Shows({x, y})) return;
-    const TShiftState shift = ShiftOf(*event);
-    image_.Raise([this, shift, x, y] {
+    if (!leftHeld_ && !Shows(pixel)) return;
+    Moved(pixel, ShiftOf(*event));
+}
+
+void TImage32::Surface::Moved(QPoint pixel, TShiftState shift) {
+    image_.Raise([this, shift, x = pixel.x(), y = pixel.y()] {
         if (image_.OnMouseMove) image_.OnMouseMove(&image_, shift, x, y, image_.LayerAt(x, y));
     });
 }

@@ -52,15 +52,22 @@ class TImage32::Surface : public QWidget {
     // Paints region at a device pixel ratio other than 1, each device pixel from the surface
     // pixel that the pointer names there.
     void PaintScaled(QPainter& painter, const QRegion& region);
+    // The surface pixel drawn at the device pixel under a point of the window.
+    QPoint PixelAt(QPointF inWindow) const;
     // The surface pixel drawn at the device pixel under the pointer's hot spot.
     QPoint PixelUnder(const QMouseEvent& event) const;
+    // A move with no button held that Qt hands to another widget though it lies on the view.
+    void TakeMoveGivenElsewhere(const QMouseEvent& move);
+    // Reports a move over the surface pixel.
+    void Moved(QPoint pixel, TShiftState shift);
     // The point (surface pixels) lies on the view itself, not beside it or under a control
     // stacked above it.
     bool Shows(QPoint point) const;
 
     TImage32& image_;
-    TBitmap32 picture_;      // the control's size once drawn on
-    QRegion drawn_;          // where the picture covers the composition
-    bool pressed_ = false;   // a left press whose release inside clicks
-    bool leftHeld_ = false;  // a left press on the view, held: the mouse belongs to the view
+    TBitmap32 picture_;             // the control's size once drawn on
+    QRegion drawn_;                 // where the picture covers the composition
+    bool pressed_ = false;          // a left press whose release inside clicks
+    bool leftHeld_ = false;         // a left press on the view, held: the mouse belongs to the view
+    QPointF inWindow_{-1e9, -1e9};  // where the window last saw the pointer, exactly
 };

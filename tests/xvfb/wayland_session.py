@@ -7,20 +7,52 @@ clients reach it by its socket's full path. It renders with pixman into a headle
 input only from the virtual pointer and keyboards that the tests add, and runs no X server.
 """
 
+import contextlib
 import os
 import shutil
+import struct
 import subprocess
+import sys
 import tempfile
 import time
 
+from test_pictures import read_body
 from wayland_screen import WaylandScreen
-from xsession import CAPTION, Failure, Program, _end_with_parent
+from xsession import Failure, Program, _end_with_parent, caption
 
 LAYOUT_SIZE = (1024, 768)
+# The names under which Qt and sway ask a cursor theme for the pointer's shapes.
+CURSOR_NAMES = [
+    "left_ptr", "default", "top_left_arrow", "left_arrow", "arrow", "up_arrow", "cross",
+    "crosshair", "wait", "watch", "progress", "left_ptr_watch", "half-busy", "ibeam", "text",
+    "xterm", "size_ver", "ns-resize", "v_double_arrow", "n-resize", "s-resize", "size_hor",
+    "ew-resize", "h_double_arrow", "e-resize", "w-resize", "size_bdiag", "nesw-resize",
+    "size_fdiag", "nwse-resize", "size_all", "fleur", "move", "all-scroll", "split_v",
+    "row-resize", "split_h", "col-resize", "pointing_hand", "pointer", "hand1", "hand2",
+    "forbidden", "not-allowed", "crossed_circle", "no-drop", "whats_this", "help",
+    "question_arrow", "openhand", "grab", "closedhand", "grabbing", "dnd-copy", "copy",
+    "dnd-move", "dnd-none", "dnd-link", "alias", "context-menu", "cell", "vertical-text"]
+CURSOR_SIZE = 24
 # Where the main window is pinned: sway centres a floating window on a half pixel, and the
 # program's own placement counts for nothing here.
 WINDOW_PLACE = (276, 172)
 NOBODY = 65534
+
+
+def write_blank_cursor_theme(folder):
+    """A cursor theme named "blank" in folder/blank whose every pointer shape is one fully
+    transparent image: the compositor draws the pointer into the screen it copies, and this
+    keeps it out of the pixels compared, as an X server keeps its cursor out of XGetImage."""
+    cursors = os.path.join(folder, "blank", "cursors")
+    os.makedirs(cursors)
+    image_type, width = 0xFFFD0002, CURSOR_SIZE
+    header = struct.pack("<4sIII", b"Xcur", 16, 0x10000, 1) + struct.pack("<III", image_type,
+                                                                        width, 28)
+    image = struct.pack("<9I", 36, image_type, width, 1, width, width, 0, 0, 0)
+    with open(os.path.join(cursors, "left_ptr"), "wb") as f:
+        f.write(header + image + bytes(width * width * 4))
+    for name in CURSOR_NAMES[1:]:
+        os.symlink("left_ptr", os.path.join(cursors, name))
 
 
 class PrivateSway:
@@ -42,7 +74,9 @@ class PrivateSway:
             f"{round(height * self.scale)} position 0 0 scale {self.scale}",
             "default_border none",
             "default_floating_border none",
-            f'for_window [title="^{CAPTION}$"] move absolute position {x} {y}',
+            f"seat seat0 xcursor_theme blank {CURSOR_SIZE}",
+            # The main window, captioned with the program's name and version.
+            f'for_window [title="^Quillmere [0-9.]+$"] move absolute position {x} {y}',
             # As desktops close the active window.
             "bindsym Mod1+F4 kill",
         ]) + "\n"
@@ -54,6 +88,10 @@ class PrivateSway:
             f.write(self._config())
         runtime = os.path.join(self._folder, "runtime")
         os.mkdir(runtime, 0o700)
+        icons = os.path.join(self._folder, "icons")
+        write_blank_cursor_theme(icons)
+        cursor = {"XCURSOR_PATH": icons, "XCURSOR_THEME": "blank",
+                  "XCURSOR_SIZE": str(CURSOR_SIZE)}
         command = ["sway", "--config", config]
         if os.getuid() == 0:
             os.chmod(self._folder, 0o755)
@@ -64,14 +102,14 @@ class PrivateSway:
                        "--pdeathsig=TERM", *command]
         environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": runtime,
                        "XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "headless",
-                       "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+                       "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman", **cursor}
         self._compositor = subprocess.Popen(
             command, env=environment, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self._log_folder, "sway.log"), "w"),
             preexec_fn=_end_with_parent)
         display, ipc = self._wait_sockets(runtime)
         self._set_environment({"WAYLAND_DISPLAY": display, "SWAYSOCK": ipc, "DISPLAY": None,
-                               "QT_QPA_PLATFORM": "wayland"})
+                               "QT_QPA_PLATFORM": "wayland", **cursor})
         # Each wtype adds a keyboard of its own and takes it away again; one kept in place all
         # along keeps the seat's keyboard focus, so that no key is lost.
         self._keyboard = subprocess.Popen(["wtype", "-s", "86400000"],
@@ -114,6 +152,7 @@ class WaylandProgram(Program):
     """xsession's Program on the compositor: the same window, reading and input."""
 
     def __init__(self, path, runtime_folder, *arguments, sway):
+        self.caption = caption(path)
         self.screen = sway.screen()
         # The pointer starts in a corner, away from where the window will be.
         self.screen.move(0, 0)
@@ -124,3 +163,31 @@ class WaylandProgram(Program):
                                         preexec_fn=_end_with_parent)
         self.window = None
         self.left = self.top = 0
+
+
+@contextlib.contextmanager
+def stopped_after(program):
+    """The program, stopped when the block ends, however it ends."""
+    try:
+        yield program
+    finally:
+        program.stop()
+
+
+def run_wayland_test(session, summary=lambda result: ""):
+    """The exit status of a test that runs session(program, body, output folder, temporary
+    folder) on a private sway with the command line's arguments: the program's path, the body
+    file and the output folder; passing, it prints its time and summary(what session
+    returned)."""
+    program_path, body_file, out = sys.argv[1:4]
+    os.makedirs(out, exist_ok=True)
+    started = time.monotonic()
+    try:
+        with PrivateSway(out) as sway, tempfile.TemporaryDirectory() as tmp:
+            with stopped_after(WaylandProgram(program_path, tmp, sway=sway)) as program:
+                result = session(program, read_body(body_file), out, tmp)
+    except Failure as failure:
+        print(f"FAIL: {failure}\nscreenshots in {out}", file=sys.stderr)
+        return 1
+    print(f"PASS in {time.monotonic() - started:.1f} s{summary(result)}")
+    return 0

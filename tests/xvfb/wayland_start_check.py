@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 from wayland_session import PrivateSway, WaylandProgram
-from xsession import CAPTION, Failure
+from xsession import Failure
 
 
 def main(program_path, log_folder):
@@ -22,7 +22,7 @@ def main(program_path, log_folder):
             os.environ["XDG_SESSION_TYPE"] = "wayland"
             program = WaylandProgram(program_path, runtime, sway=sway)
             try:
-                program.wait_window(CAPTION, 30)
+                program.wait_window(program.caption, 30)
             finally:
                 program.stop()
     except Failure as failure:
