@@ -4,17 +4,11 @@ Pixels come from XGetImage on the root window, cropped to the area asked for: wh
 holds there, whichever window paints it. Input goes through the XTest extension, so the program
 receives it exactly as it receives a real mouse and keyboard. Both run in this process over one
 connection through libX11 and libXtst: no process is started for a read or an action.
-
-Run as a script for the shell tests: `xscreen.py rgb X Y [X Y ...]` prints "r,g,b" of each
-screen pixel on a line of its own; `xscreen.py png PATH` saves the whole screen.
 """
 
 import ctypes
 import os
 import struct
-import sys
-import time
-import zlib
 
 import numpy as np
 
@@ -85,9 +79,6 @@ _XTestFakeButtonEvent = _declare(_xtst, "XTestFakeButtonEvent", ctypes.c_int, _D
                                  ctypes.c_uint, ctypes.c_int, ctypes.c_ulong)
 _XTestFakeKeyEvent = _declare(_xtst, "XTestFakeKeyEvent", ctypes.c_int, _Display, ctypes.c_uint,
                               ctypes.c_int, ctypes.c_ulong)
-
-# Seconds between two mouse events that no hand makes in the same instant.
-HAND_PAUSE = 0.02
 
 # Key names as xdotool spells the modifiers.
 _MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
@@ -219,15 +210,6 @@ class XScreen:
         _XTestFakeButtonEvent(self._display, number, 1 if down else 0, 0)
         self.sync()
 
-    def click(self, number=1, times=1):
-        """Clicks at a hand's quickest pace: Qt may lose a press or a release that comes in the
-        same instant as the event before it."""
-        for _ in range(times):
-            time.sleep(HAND_PAUSE)
-            self.button(number, True)
-            time.sleep(HAND_PAUSE / 2)
-            self.button(number, False)
-
     def _keycode(self, name):
         name = _MODIFIERS.get(name.lower(), name)
         keysym = _XStringToKeysym(name.encode())
@@ -267,36 +249,3 @@ class XScreen:
         """Returns once the server has handled every request sent so far."""
         _XSync(self._display, 0)
 
-
-def write_png(path, rgb):
-    """Saves an array of rows of (red, green, blue) as a PNG file."""
-    height, width, _ = rgb.shape
-    rows = b"".join(b"\0" + rgb[y].tobytes() for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
-        f.write(chunk(b"IEND", b""))
-
-
-def main(arguments):
-    with XScreen() as screen:
-        if arguments[:1] == ["rgb"] and len(arguments) % 2 == 1:
-            points = list(map(int, arguments[1:]))
-            for x, y in zip(points[::2], points[1::2]):
-                print(",".join(str(c) for c in screen.read(x, y, 1, 1)[0, 0]))
-            return 0
-        if arguments[:1] == ["png"] and len(arguments) == 2:
-            write_png(arguments[1], screen.read(0, 0, screen.width, screen.height))
-            return 0
-    print(__doc__, file=sys.stderr)
-    return 2
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))

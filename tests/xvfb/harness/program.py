@@ -1,64 +1,16 @@
-"""The program in a real X window: a private X server with a window manager, the program started
-on it, its window found, and the user's input sent to it in the window's client pixels."""
+"""The program started on a desktop, its window found, and a user's input sent to it in the
+window's client pixels."""
 
-import ctypes
 import glob
 import os
-import signal
 import subprocess
 import time
 
-from xscreen import HAND_PAUSE, XScreen
+from . import window as w
+from .desktop import Failure
 
-SCREEN_SIZE = (1024, 768)
-CLIENT_SIZE = (471, 423)
-
-
-class Failure(Exception):
-    pass
-
-
-def _end_with_parent():
-    """Run in each child before it starts: the child is told to end when the test ends,
-    however the test ends."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
-
-
-class PrivateX:
-    """Xvfb on a free display with openbox managing it; DISPLAY names it while it runs."""
-
-    def __init__(self, log_folder):
-        self._log_folder = log_folder
-        self._server = self._wm = None
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        self._server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stderr=open(os.path.join(self._log_folder, "xvfb.log"), "w"),
-            preexec_fn=_end_with_parent)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            display = f.readline().strip()
-        if not display:
-            raise Failure("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + display
-        os.environ["QT_QPA_PLATFORM"] = "xcb"
-        self._wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, preexec_fn=_end_with_parent)
-        with XScreen() as screen:
-            deadline = time.monotonic() + 10
-            while not screen.window_manager_running() and time.monotonic() < deadline:
-                time.sleep(0.05)
-        return self
-
-    def __exit__(self, *exception):
-        for process in (self._wm, self._server):
-            if process is not None:
-                process.terminate()
-                process.wait()
+# Seconds between two mouse events that no hand makes in the same instant.
+HAND_PAUSE = 0.02
 
 
 def caption(path):
@@ -68,30 +20,36 @@ def caption(path):
 
 
 class Program:
-    """The program started on the current display, its window and the user's input."""
+    """The program at path, started with arguments on desktop; environment adds variables to
+    what it is given, or takes them away (None)."""
 
-    def __init__(self, path, runtime_folder, *arguments):
+    def __init__(self, desktop, path, runtime_folder, *arguments, environment=None):
+        self.desktop = desktop
         self.caption = caption(path)
-        self.screen = XScreen()
         # The pointer starts outside where the window will be, so that no move reaches it.
-        self.screen.move(0, 0)
+        desktop.move(0, 0)
         self.pointer = None
         # The desktop's trash, which an export may fill, is the test's own too.
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime_folder,
                    XDG_DATA_HOME=os.path.join(runtime_folder, "data"))
-        self.process = subprocess.Popen([path, *arguments], env=env,
-                                        preexec_fn=_end_with_parent)
+        env.update(desktop.environment())
+        for name, value in (environment or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        self.process = desktop.launch([path, *arguments], env)
         self.window = None
         self.left = self.top = 0
 
     def start(self, timeout=30):
         self.window = self.wait_window(self.caption, timeout)
-        self.left, self.top = self.screen.origin(self.window)
+        self.left, self.top = self.desktop.client_origin(self.window)
         # The window manager may still be placing the frame: wait until the place holds.
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
             self.wait_idle(2)
-            place = self.screen.origin(self.window)
+            place = self.desktop.client_origin(self.window)
             if place == (self.left, self.top):
                 break
             self.left, self.top = place
@@ -100,7 +58,6 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        self.screen.close()
 
     # The program's state as the system sees it.
 
@@ -135,13 +92,15 @@ class Program:
             time.sleep(0.005)
         return False
 
+    # Its windows.
+
     def windows(self):
-        return self.screen.windows()
+        return self.desktop.windows()
 
     def wait_window(self, title, timeout=20):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            window = self.screen.find_window(title)
+            window = next((window for window, name in self.windows() if name == title), None)
             if window is not None:
                 return window
             if not self.running():
@@ -158,35 +117,80 @@ class Program:
             time.sleep(0.02)
         return False
 
+    def centre_offset(self):
+        """How far the client area's centre lies from the screen's, right and down."""
+        left, top = self.desktop.client_origin(self.window)
+        (width, height), (screen_width, screen_height) = w.CLIENT_SIZE, self.desktop.size
+        return left + width // 2 - screen_width // 2, top + height // 2 - screen_height // 2
+
+    def minimise(self):
+        self.desktop.minimise(self.window)
+
+    def restore(self):
+        self.desktop.restore(self.window)
+
     # Reading the window.
 
     def shot(self):
         """The client area as the screen shows it."""
-        return self.screen.read(self.left, self.top, *CLIENT_SIZE)
+        return self.desktop.read(self.left, self.top, *w.CLIENT_SIZE)
 
-    # Input, in client pixels of the window.
+    def framed_shot(self):
+        """The window with the frame the window manager draws around it."""
+        left, right, top, bottom = self.desktop.frame_extents(self.window)
+        width, height = w.CLIENT_SIZE
+        return self.desktop.read(self.left - left, self.top - top, width + left + right,
+                                 height + top + bottom)
+
+    # The pointer, in client pixels of the window.
 
     def move(self, x, y):
-        self.screen.move(self.left + x, self.top + y)
+        self.desktop.move(self.left + x, self.top + y)
         self.pointer = (x, y)
 
     def press(self, button=1):
         time.sleep(HAND_PAUSE)  # after the move that brought the pointer here
-        self.screen.button(button, True)
+        self.desktop.button(button, True)
 
     def release(self, button=1):
-        self.screen.button(button, False)
+        self.desktop.button(button, False)
+
+    def click_here(self, button=1, times=1):
+        """Clicks where the pointer is at a hand's quickest pace (twice makes a double click):
+        Qt may lose a press or a release that comes in the same instant as the event before."""
+        for _ in range(times):
+            self.press(button)
+            time.sleep(HAND_PAUSE / 2)
+            self.release(button)
 
     def click(self, x, y, button=1, times=1):
         self.move(x, y)
-        self.screen.click(button, times)
+        self.click_here(button, times)
+
+    def click_each(self, x, y, times):
+        """Clicks times, each once the program has taken the one before: an arrow counts each
+        press of a double click, so quick presses are fine there."""
+        self.move(x, y)
+        for _ in range(times):
+            self.click_here()
+            self.wait_idle()
+
+    # The keyboard.
 
     def key(self, combination, times=1):
         for _ in range(times):
-            self.screen.key(combination)
+            self.desktop.key(combination)
+
+    def key_down(self, name):
+        self.desktop.key_event(name, True)
+
+    def key_up(self, name):
+        self.desktop.key_event(name, False)
 
     def type(self, text):
-        self.screen.type(text)
+        self.desktop.type(text)
+
+    # What a user does with the window.
 
     def close(self, timeout=10):
         """Alt+F4, as a user closes the window: the program must end at once, and cleanly."""
@@ -197,6 +201,17 @@ class Program:
             raise Failure(f"still running {timeout} s after Alt+F4") from None
         if status != 0:
             raise Failure(f"exit code {status} after Alt+F4")
+
+    def load(self, path):
+        """Loads an item through Load and its dialog."""
+        self.click_each(*w.BUTTONS["btnLoad"], 1)
+        self.answer_file_dialog(w.LOAD_TITLE, path)
+
+    def save(self, path):
+        """Exports through Save and its dialog; returns once the file is written."""
+        self.click_each(*w.BUTTONS["btnSave"], 1)
+        self.answer_file_dialog(w.SAVE_TITLE, path)
+        self.wait_idle()
 
     def answer_file_dialog(self, title, path, timeout=20):
         """Types a full path into the file dialog's name field and accepts it; an empty path
