@@ -14,9 +14,17 @@
 
 namespace {
 
-QImage ImageOver(const TBitmap32& bitmap) {
-    return {reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-            bitmap.Width() * 4, QImage::Format_RGB32};
+// The bitmap's pixels over area with alpha 255. Qt takes 32-bit RGB pixels as they are, alpha
+// byte included, and a window with an alpha channel (any window under Wayland) would let the
+// desktop show through where a composition left its alpha below 255.
+QImage OpaquePixels(const TBitmap32& bitmap, const QRect& area) {
+    QImage pixels(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        const TColor32* from = bitmap.ScanLine(area.top() + y) + area.left();
+        auto* to = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    return pixels;
 }
 
 TShiftState ShiftOf(const QMouseEvent& event) {
@@ -133,10 +141,12 @@ void TImage32::Surface::DrawPixels(QPainter& painter, const QRegion& area) const
         painter.fillRect(r, QColor::fromRgb(Color32(image_.color_)));
     }
     // The surface picture hides the composition wherever it lies.
-    const QImage shown = ImageOver(buffer);
-    for (const QRect& r : (area - drawn_) & bufferRect) painter.drawImage(r.topLeft(), shown, r);
-    const QImage picture = ImageOver(picture_);
-    for (const QRect& r : drawn_& area) painter.drawImage(r.topLeft(), picture, r);
+    for (const QRect& r : area.subtracted(drawn_).intersected(bufferRect)) {
+        painter.drawImage(r.topLeft(), OpaquePixels(buffer, r));
+    }
+    for (const QRect& r : area.intersected(drawn_)) {
+        painter.drawImage(r.topLeft(), OpaquePixels(picture_, r));
+    }
 }
 
 void TImage32::Surface::PaintScaled(QPainter& painter, const QRegion& region) {

@@ -10,17 +10,16 @@ import os
 import sys
 import tempfile
 
-from wayland_session import PrivateSway, WaylandProgram
-from xsession import Failure
+from harness import Failure, Program
+from harness.wayland import SwayDesktop
 
 
 def main(program_path, log_folder):
     os.makedirs(log_folder, exist_ok=True)
     try:
-        with PrivateSway(log_folder) as sway, tempfile.TemporaryDirectory() as runtime:
-            os.environ.pop("QT_QPA_PLATFORM")
-            os.environ["XDG_SESSION_TYPE"] = "wayland"
-            program = WaylandProgram(program_path, runtime, sway=sway)
+        with SwayDesktop(log_folder) as desktop, tempfile.TemporaryDirectory() as runtime:
+            program = Program(desktop, program_path, runtime,
+                              environment={"QT_QPA_PLATFORM": None, "XDG_SESSION_TYPE": "wayland"})
             try:
                 program.wait_window(program.caption, 30)
             finally:

@@ -7,7 +7,6 @@ client that only sends a few requests needs none: each message is the object's i
 and opcode, and its arguments in 32-bit words.
 """
 
-import os
 import socket
 import struct
 import time
@@ -118,8 +117,3 @@ class WaylandPointer:
                 raise RuntimeError("the compositor closed the connection")
             self._received += data
 
-
-if __name__ == "__main__":
-    import sys
-    pointer = WaylandPointer(os.environ["WAYLAND_DISPLAY"], (1024, 768))
-    pointer.move(float(sys.argv[1]), float(sys.argv[2]))
