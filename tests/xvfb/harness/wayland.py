@@ -94,7 +94,8 @@ class SwayDesktop(Desktop):
             raise Failure("the output scale of the tests' compositor is a whole number")
         self._log_folder = log_folder
         self.scale = self.device_pixels_per_unit = int(scale)
-        self._folder = self._compositor = self._keyboard = self._pointer = None
+        self._folder = self._short_folder = None
+        self._compositor = self._keyboard = self._pointer = None
         self._held = {}  # the keyboards holding a key down, by the key's name
         self._environment = {}
 
@@ -122,7 +123,11 @@ class SwayDesktop(Desktop):
         icons = os.path.join(self._folder, "icons")
         write_blank_cursor_theme(icons)
         runtime = os.path.join(self._folder, "runtime")
-        os.mkdir(runtime, 0o700)
+        # A socket's path holds 107 bytes at most; sway's IPC socket takes 30 of them.
+        if len(runtime) > 70:
+            runtime = self._short_folder = tempfile.mkdtemp(prefix="sway-", dir="/tmp")
+        else:
+            os.mkdir(runtime, 0o700)
         command = ["sway", "--config", config]
         if os.getuid() == 0:
             os.chmod(self._folder, 0o755)
@@ -168,7 +173,9 @@ class SwayDesktop(Desktop):
             if process is not None:
                 process.terminate()
                 process.wait()
-        shutil.rmtree(self._folder, ignore_errors=True)
+        for folder in (self._folder, self._short_folder):
+            if folder is not None:
+                shutil.rmtree(folder, ignore_errors=True)
 
     def environment(self):
         return dict(self._environment)
