@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/device_grid.h"
+#include "toolkit/dispatch.h"
 #include "toolkit/view_registry.h"
 
 namespace {
@@ -240,6 +241,7 @@ void TImage32::Surface::TakeMoveGivenElsewhere(const QMouseEvent& move) {
 
 void TImage32::Surface::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressed_ = leftHeld_ = true;
+    if (event->button() == Qt::MiddleButton) StartMiddleDrag(*event);
 }
 
 void TImage32::Surface::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -248,9 +250,12 @@ void TImage32::Surface::mouseDoubleClickEvent(QMouseEvent* event) {
         pressed_ = false;
         leftHeld_ = true;
     }
+    // A second drag right after the first is a drag all the same.
+    if (event->button() == Qt::MiddleButton) StartMiddleDrag(*event);
 }
 
 void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) dragFrom_.reset();
     if (event->button() != Qt::LeftButton) return;
     leftHeld_ = false;
     if (!pressed_) return;
@@ -263,6 +268,7 @@ void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
 
 void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pixel = PixelUnder(*event);
+    MoveMiddleDrag(*event, pixel);
     // Qt hands the mouse to the view while any button pressed on it is held; only the left
     // button keeps the moves beyond the view's own area.
     if (!leftHeld_ && !Shows(pixel)) return;
@@ -272,5 +278,30 @@ void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
 void TImage32::Surface::Moved(QPoint pixel, TShiftState shift) {
     image_.Raise([this, shift, x = pixel.x(), y = pixel.y()] {
         if (image_.OnMouseMove) image_.OnMouseMove(&image_, shift, x, y, image_.LayerAt(x, y));
+    });
+}
+
+void TImage32::Surface::StartMiddleDrag(const QMouseEvent& event) {
+    dragFrom_.reset();
+    if (HandlerRunning()) return;
+    dragFrom_ = PixelUnder(event);
+    dragReported_ = {};
+    image_.Raise([this] {
+        if (image_.OnMiddleDragStart) image_.OnMiddleDragStart(&image_);
+    });
+}
+
+void TImage32::Surface::MoveMiddleDrag(const QMouseEvent& event, QPoint pixel) {
+    if (!dragFrom_) return;
+    // A release that never reached the view (a window that took the mouse meanwhile) ends it.
+    if (!(event.buttons() & Qt::MiddleButton)) {
+        dragFrom_.reset();
+        return;
+    }
+    const QPoint extent = pixel - *dragFrom_;
+    if (extent == dragReported_ || HandlerRunning()) return;
+    dragReported_ = extent;
+    image_.Raise([this, extent] {
+        if (image_.OnMiddleDrag) image_.OnMiddleDrag(&image_, extent.x(), extent.y());
     });
 }
