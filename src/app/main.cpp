@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/guarded_application.h"
+#include "toolkit/platform_choice.h"
 
 #include "app/form1.h"
 #include "app/startup_item.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         const HeadlessPictures pictures;
         return RunWithoutWindow(command, pictures.Decoders());
     }
+    AddX11Fallback();
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;
     GuardedApplication qtApplication(qtArgc, argv);
