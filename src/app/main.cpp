@@ -2,11 +2,13 @@
 // window closes.
 
 #include <QGuiApplication>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "toolkit/guarded_application.h"
 
+#include "app/display_check.h"
 #include "app/form1.h"
 #include "app/startup_item.h"
 #include "command_line/command_line.h"
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     if (command.What != CommandLine::Action::Window) {
         const HeadlessPictures pictures;
         return RunWithoutWindow(command, pictures.Decoders());
+    }
+    if (!HasDisplay()) {
+        std::cerr << "cannot open a window: no display\n";
+        return 1;
     }
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;
