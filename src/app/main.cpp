@@ -2,7 +2,7 @@
 // window closes.
 
 #include <QGuiApplication>
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return RunWithoutWindow(command, pictures.Decoders());
     }
     if (!HasDisplay()) {
-        std::cerr << "cannot open a window: no display\n";
+        std::fputs("cannot open a window: no display\n", stderr);
         return 1;
     }
     // The arguments are the program's own: Qt is given none to read.

@@ -4,8 +4,8 @@
 
 #include <QTimer>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 
 #include "app/form1.h"
@@ -30,7 +30,7 @@ void LoadItemWhenShown(TForm1& form, const std::string& fileName) {
         // The window stays silent, as after the Load dialog; the shell that named the file
         // hears why nothing came of it.
         if (const std::optional<std::string> why = WhyNotAFile(fileName)) {
-            std::cerr << "nothing loaded: " << fileName << ": " << *why << std::endl;
+            std::fprintf(stderr, "nothing loaded: %s: %s\n", fileName.c_str(), why->c_str());
         }
         Dispatch([&] { form.LoadItemFile(fileName); });
     });
