@@ -107,6 +107,20 @@ class PictureDialogTest : public ::testing::Test {
 
     QString Path(const QString& name) const { return folder.filePath(name); }
 
+    // A picture of one colour as a bitmap file.
+    void WritePicture(const QString& name, QSize size, Qt::GlobalColor colour) const {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(Path(name), "BMP"));
+    }
+
+    // The open dialog on the test's folder, with the form's picture panel.
+    void SetUpOpenDialog(TOpenPictureDialog& open) const {
+        open.Filter = "Bitmaps (*.bmp)|*.bmp";
+        open.InitialDir = folder.path().toStdString();
+        open.Reader = ByExtension;
+    }
+
     void WriteFile(const QString& name, const QByteArray& content) const {
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -211,9 +225,7 @@ TEST_F(PictureDialogTest, SaveDialogProposesTheFileAndReplacesItWithoutAskingOrA
 }
 
 TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
-    QImage picture(3, 2, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
+    WritePicture("item.bmp", {3, 2}, Qt::blue);
     WriteFile("broken.bmp", QByteArray(60, 'x'));
     // A shortcut to the picture, and one whose target is gone.
     ASSERT_TRUE(QFile::link(Path("item.bmp"), Path("link.bmp")));
@@ -225,9 +237,7 @@ TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
     ASSERT_TRUE(withAlpha.save(Path("item.png"), "PNG"));
 
     TOpenPictureDialog open(nullptr);
-    open.Filter = "Bitmaps (*.bmp)|*.bmp";
-    open.InitialDir = folder.path().toStdString();
-    open.Reader = ByExtension;
+    SetUpOpenDialog(open);
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         ASSERT_NE(panel, nullptr);
@@ -263,14 +273,10 @@ TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
 // A name typed in the name box is not read: the panel shows "(None)" rather than the picture
 // selected before. The list's selection, clicked again, shows again.
 TEST_F(PictureDialogTest, PanelShowsNoneForATypedName) {
-    QImage picture(3, 2, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
-    ASSERT_TRUE(picture.copy(0, 0, 1, 1).save(Path("other.bmp"), "BMP"));
+    WritePicture("item.bmp", {3, 2}, Qt::blue);
+    WritePicture("other.bmp", {1, 1}, Qt::red);
     TOpenPictureDialog open(nullptr);
-    open.Filter = "Bitmaps (*.bmp)|*.bmp";
-    open.InitialDir = folder.path().toStdString();
-    open.Reader = ByExtension;
+    SetUpOpenDialog(open);
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit");
@@ -315,9 +321,7 @@ TEST_F(PictureDialogTest, PanelShowsNoneForATypedName) {
 // The previous item in the open dialog, the proposed export in the save dialog: shown, with
 // its size and the preview, before anything is clicked.
 TEST_F(PictureDialogTest, ADialogOpenedWithAFileSelectedShowsItsPictureAtOnce) {
-    QImage picture(3, 2, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
+    WritePicture("item.bmp", {3, 2}, Qt::blue);
     TOpenPictureDialog open(nullptr);
     open.SetFileName(Path("item.bmp").toStdString());
     TSavePictureDialog save(nullptr);
@@ -393,13 +397,9 @@ TEST_F(PictureDialogTest, UnderMemoryPressureThePanelShowsNoneOrAScaledCopy) {
 }
 
 TEST_F(PictureDialogTest, PreviewOpensFromTheButtonOrADoubleClickAndEscClosesIt) {
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
+    WritePicture("item.bmp", {40, 30}, Qt::green);
     TOpenPictureDialog open(nullptr);
-    open.Filter = "Bitmaps (*.bmp)|*.bmp";
-    open.InitialDir = folder.path().toStdString();
-    open.Reader = ByExtension;
+    SetUpOpenDialog(open);
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         SelectInList(dialog, Path("item.bmp"));
