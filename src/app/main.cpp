@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "toolkit/guarded_application.h"
+#include "toolkit/platform_choice.h"
 
-#include "app/display_check.h"
 #include "app/form1.h"
 #include "app/startup_item.h"
 #include "command_line/command_line.h"
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         const HeadlessPictures pictures;
         return RunWithoutWindow(command, pictures.Decoders());
     }
+    // X after Wayland first: a display for either will do.
+    AddX11Fallback();
     if (!HasDisplay()) {
         std::fputs("cannot open a window: no display\n", stderr);
         return 1;
