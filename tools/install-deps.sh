@@ -11,7 +11,7 @@ packages=(
     fonts-wine fonts-dejavu-core
     xvfb xauth xdotool x11-utils openbox imagemagick
     desktop-file-utils appstream valgrind lintian dpkg-dev libxcb1-dev
-    pkg-config python3 python3-numpy
+    pkg-config python3 python3-numpy strace e2fsprogs
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // window closes.
 
 #include <QGuiApplication>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
+    // A file size limit fails the write that crosses it, which is reported and undone, instead of
+    // ending the program half way through.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (command.What != CommandLine::Action::Window) return RunWithoutWindow(command);
     // The arguments are the program's own: Qt is given none to read.
