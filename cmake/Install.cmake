@@ -26,8 +26,14 @@ foreach(_size 16 32 48 128 256)
             RENAME "${QUILLMERE_APP_ID}.png")
 endforeach()
 
+# The example items, installed and also copied into the build tree, whose layout mirrors the
+# installed one, so that the program finds them the same way in both.
 file(GLOB _examples CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/examples/*.bmp")
 install(FILES ${_examples} DESTINATION "${CMAKE_INSTALL_DATADIR}/quillmere/examples")
+foreach(_item ${_examples})
+    get_filename_component(_name "${_item}" NAME)
+    configure_file("${_item}" "${PROJECT_BINARY_DIR}/share/quillmere/examples/${_name}" COPYONLY)
+endforeach()
 
 # The licence as a machine-readable copyright file, the form Debian reads, made from LICENSE.
 file(READ "${PROJECT_SOURCE_DIR}/LICENSE" _license)
@@ -40,15 +46,19 @@ string(REGEX REPLACE "\n" "\n " QUILLMERE_LICENSE_TERMS " ${_terms}")
 configure_file("${_packaging}/copyright.in" "${PROJECT_BINARY_DIR}/packaging/copyright" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/packaging/copyright" DESTINATION "${_docdir}")
 
-# The changelog and the manual page, compressed as Debian wants them: at most, without a time.
+# The changelog and the manual page (its header naming the version), compressed as Debian wants
+# them: at most, without a time.
+set(_pages "${PROJECT_BINARY_DIR}/packaging/pages")
+configure_file("${_packaging}/changelog" "${_pages}/changelog" COPYONLY)
+configure_file("${_packaging}/quillmere.1.in" "${_pages}/quillmere.1" @ONLY)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(_compressed)
 foreach(_file changelog quillmere.1)
     set(_copy "${PROJECT_BINARY_DIR}/packaging/${_file}")
     add_custom_command(OUTPUT "${_copy}.gz"
-        COMMAND ${CMAKE_COMMAND} -E copy "${_packaging}/${_file}" "${_copy}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${_pages}/${_file}" "${_copy}"
         COMMAND ${GZIP_PROGRAM} -9nf "${_copy}"
-        DEPENDS "${_packaging}/${_file}" VERBATIM)
+        DEPENDS "${_pages}/${_file}" VERBATIM)
     list(APPEND _compressed "${_copy}.gz")
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${_compressed})

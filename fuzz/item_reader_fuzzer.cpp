@@ -11,7 +11,7 @@
 #include "files/codec/item_reader.h"
 #include "raster/exceptions.h"
 #ifdef QUILLMERE_FUZZ_PICTURE_DECODERS
-#include "files/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 #endif
 
 namespace {

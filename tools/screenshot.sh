@@ -11,9 +11,10 @@ start_private_display --window-manager
 app=
 trap 'kill $app 2>/dev/null || true; stop_private_display' EXIT
 
+caption="Quillmere $("$build/bin/quillmere" --version | cut -d ' ' -f 2)"
 "$build/bin/quillmere" "$build/share/quillmere/examples/cloak.bmp" &
 app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Quillmere 1.5.0$" | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
 xdotool windowactivate --sync "$window"
 sleep 1  # the window manager settles the frame
 read -r left top < <(xwininfo -id "$window" |

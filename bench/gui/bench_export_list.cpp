@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/export_command.h"
+#include "command_line/export_command.h"
+#include "command_line/headless_pictures.h"
+#include "export/export_size.h"
 #include "files/codec/bitmap_writer.h"
 #include "files/codec/file_source.h"
-#include "files/export_file.h"
 #include "files/storage/safe_file_writer.h"
 
 namespace {
@@ -65,9 +66,12 @@ ListBench& Setup() {
 
 void ExportList(benchmark::State& state) {
     ListBench& b = Setup();
+    const HeadlessPictures pictures;
     for (auto _ : state) {
         std::ostringstream errors;
-        if (RunExportList(b.list, errors, false) != 0) state.SkipWithError(errors.str().c_str());
+        if (RunExportList(b.list, pictures.Decoders(), errors, false) != 0) {
+            state.SkipWithError(errors.str().c_str());
+        }
     }
     state.SetItemsProcessed(state.iterations() * ItemCount);
 }

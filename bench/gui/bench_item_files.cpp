@@ -9,10 +9,11 @@
 #include <string>
 
 #include "app/form1.h"
+#include "export/export_size.h"
 #include "files/codec/bitmap_writer.h"
 #include "files/codec/item_file_reader.h"
-#include "files/picture_decoders.h"
 #include "files/storage/safe_file_writer.h"
+#include "pictures/picture_decoders.h"
 #include "toolkit/application.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/picture_decoder_fixture.h"
-#include "files/metafile_sandbox.h"
-#include "files/picture_decoders.h"
+#include "pictures/metafile_sandbox.h"
+#include "pictures/picture_decoders.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "codec/bitmap_fixture.h"
 #include "files/codec/item_file_reader.h"
-#include "files/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 #include "toolkit/picture_panel.h"
 
 namespace {

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "version.h"
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
-    window.setWindowTitle("Quillmere 1.5.0");
+    window.setWindowTitle(QString("Quillmere ") + QuillmereVersion);
     window.setFixedSize(471, 423);
     window.show();
     return QApplication::exec();

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "version.h"
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QLabel window("Click on picture = Change background (color)");
-    window.setWindowTitle("Quillmere 1.5.0");
+    window.setWindowTitle(QString("Quillmere ") + QuillmereVersion);
     window.setFixedSize(471, 423);
     window.show();
     return QApplication::exec();

@@ -4,9 +4,11 @@
 #include "app/form1.h"
 
 #include "app/examples_folder.h"
+#include "export/export_size.h"
 #include "files/codec/item_file_reader.h"
-#include "files/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 #include "toolkit/step_keys.h"
+#include "version.h"
 
 TForm1* Form1 = nullptr;
 
@@ -61,7 +63,7 @@ TEdit* CreateHiddenEdit(TForm* form, int left, int width) {
 }  // namespace
 
 TForm1::TForm1() {
-    SetCaption("Quillmere 1.5.0");
+    SetCaption(std::string("Quillmere ") + QuillmereVersion);
     SetFixedClientSize(471, 423);
     SetColor(clBtnFace);
     SetIcon(":/icon/quillmere.png");

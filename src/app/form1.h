@@ -1,11 +1,11 @@
 #pragma once
 // The main window: its components, its event handlers and the working state they share.
-// The handlers live with their subsystem: composition/, fitting/ and files/.
+// The handlers live with their subsystem: composition/, fitting/ and item_files/.
 
 #include <memory>
 #include <string>
 
-#include "files/export_file.h"
+#include "export/export_file.h"
 #include "raster/bitmap_layer.h"
 #include "toolkit/bitmap32_list.h"
 #include "toolkit/color_list_box.h"

@@ -8,10 +8,11 @@
 
 #include "toolkit/guarded_application.h"
 
-#include "app/command_line.h"
-#include "app/export_command.h"
 #include "app/form1.h"
 #include "app/startup_item.h"
+#include "command_line/command_line.h"
+#include "command_line/export_command.h"
+#include "command_line/headless_pictures.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
     // ending the program half way through.
     std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
-    if (command.What != CommandLine::Action::Window) return RunWithoutWindow(command);
+    if (command.What != CommandLine::Action::Window) {
+        const HeadlessPictures pictures;
+        return RunWithoutWindow(command, pictures.Decoders());
+    }
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;
     GuardedApplication qtApplication(qtArgc, argv);

@@ -4,16 +4,11 @@
 
 #include "app/form1.h"
 #include "raster/color_keys.h"
+#include "raster/item_placement.h"
 #include "toolkit/application.h"
 
 void TForm1::UpdateItemLocation() {
-    const TBitmap32& bitmap = ItemLayer->Bitmap();
-    // Summed in 64 bits: an offset typed far out of range must not overflow.
-    const auto left = static_cast<long long>(OffsetX);
-    const auto top = static_cast<long long>(OffsetY);
-    ItemLayer->SetLocation({static_cast<double>(left), static_cast<double>(top),
-                            static_cast<double>(left + bitmap.Width()),
-                            static_cast<double>(top + bitmap.Height())});
+    ItemLayer->SetLocation(ItemLocation(ItemLayer->Bitmap(), OffsetX, OffsetY));
 }
 
 void TForm1::ApplyColorKeys() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "export/export_size.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "raster/exception_text.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error_box.h"
 #include "toolkit/form.h"

@@ -4,16 +4,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 class TForm;
-
-// What the default display shows for an exception: nothing for EAbort; otherwise the
-// innermost non-empty message, with "." appended when its last character's code is above
-// that of ".".
-std::optional<std::string> ExceptionDisplayText(std::exception_ptr error);
 
 // Shows a text as the error box does: caption, text, one OK button, the stop icon.
 using ErrorBoxShower = std::function<void(const std::string& caption, const std::string& text)>;

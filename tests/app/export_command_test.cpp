@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/export_command.h"
-#include "app/headless_pictures.h"
-#include "files/item_export.h"
+#include "command_line/export_command.h"
+#include "command_line/headless_pictures.h"
+#include "export/item_export.h"
 #include "item_fixture.h"
 
 namespace {
@@ -44,10 +44,12 @@ class CommandExportTest : public ItemTest {
 
     std::string ExportWithoutWindow(const std::string& item, int x, int y) {
         const std::string fileName = Folder.Path() + "/command.bmp";
-        EXPECT_EQ(RunExport({item, x, y, fileName}, errors), 0) << errors.str();
+        EXPECT_EQ(RunExport({item, x, y, fileName}, pictures.Decoders(), errors), 0)
+            << errors.str();
         return fileName;
     }
 
+    const HeadlessPictures pictures;
     std::ostringstream errors;
 };
 
@@ -108,7 +110,7 @@ TEST_F(CommandExportTest, FailuresGiveTheWindowsMessages) {
     };
     for (const auto& c : cases) {
         std::ostringstream out;
-        EXPECT_EQ(RunExport(c.request, out), 1);
+        EXPECT_EQ(RunExport(c.request, pictures.Decoders(), out), 1);
         EXPECT_EQ(out.str(), c.message);
     }
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/o.bmp"));
@@ -137,7 +139,7 @@ class ExportListRunTest : public CommandExportTest {
 
 TEST_F(ExportListRunTest, RunsOnPastFailingLinesAndReportsEach) {
     std::ostringstream out;
-    EXPECT_EQ(RunExportList(list, out, false), 1);
+    EXPECT_EQ(RunExportList(list, pictures.Decoders(), out, false), 1);
     EXPECT_EQ(out.str(), list + ":3: Cannot open file \"" + Folder.Path() +
                              "/list/missing.bmp\". No such file or directory.\n" + list +
                              ":4: X and Y must be whole numbers from -300 to 300\n");
@@ -150,7 +152,7 @@ TEST_F(ExportListRunTest, RunsOnPastFailingLinesAndReportsEach) {
 
 TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
     std::ostringstream out;
-    RunExportList(list, out, true);
+    RunExportList(list, pictures.Decoders(), out, true);
     EXPECT_EQ(out.str(),
               "\r1/4\r\033[K" + list + ":3: Cannot open file \"" + Folder.Path() +
                   "/list/missing.bmp\". No such file or directory.\n" + "\r1/4\r2/4\r\033[K" +
@@ -158,13 +160,13 @@ TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
 
     const std::string good = Folder.Write("list/good.txt", Bytes("helm.bmp 0 0 out/a.bmp\n"));
     std::ostringstream quiet;
-    EXPECT_EQ(RunExportList(good, quiet, false), 0);
+    EXPECT_EQ(RunExportList(good, pictures.Decoders(), quiet, false), 0);
     EXPECT_EQ(quiet.str(), "");
 }
 
 TEST_F(ExportListRunTest, AListThatCannotBeReadIsOneFailure) {
     std::ostringstream out;
-    EXPECT_EQ(RunExportList(Folder.Path() + "/list", out, false), 1);
+    EXPECT_EQ(RunExportList(Folder.Path() + "/list", pictures.Decoders(), out, false), 1);
     EXPECT_EQ(out.str(), "Cannot open file \"" + Folder.Path() + "/list\". Is a directory.\n");
 }
 

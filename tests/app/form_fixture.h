@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "export/export_size.h"
 #include "toolkit/application.h"
 #include "toolkit/picture_dialogs.h"
 

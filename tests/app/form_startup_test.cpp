@@ -5,6 +5,7 @@
 
 #include "form_fixture.h"
 #include "shown_pixels.h"
+#include "version.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using StartupTest = FormTest;
 
 TEST_F(StartupTest, FirstShownStateNamesTheModeAndTheZoom) {
     Show();
-    EXPECT_EQ(form->Caption(), "Quillmere 1.5.0");
+    EXPECT_EQ(form->Caption(), std::string("Quillmere ") + QuillmereVersion);
     EXPECT_EQ(form->Widget()->size(), QSize(471, 423));
     EXPECT_EQ(form->btnBlend->Caption(), "Blend");
     EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (0, 0)");

@@ -15,8 +15,8 @@
 
 #include "app/picture_decoder_fixture.h"
 #include "codec/bitmap_fixture.h"
-#include "files/metafile_sandbox.h"
-#include "files/picture_decoders.h"
+#include "pictures/metafile_sandbox.h"
+#include "pictures/picture_decoders.h"
 #include "raster/exceptions.h"
 
 namespace {

@@ -3,7 +3,7 @@
 checked pixel by pixel against a file computed here, and the export list with and without a
 terminal on standard error.
 
-Usage: command_test.py <program>
+Usage: command_test.py <program> <version>
 """
 
 import os
@@ -76,12 +76,12 @@ def expected_export(width, height, ox, oy):
     return header + bytes(out)
 
 
-def check_texts(program):
+def check_texts(program, version):
     help_text = run(program, "--help")
     expect(help_text, 0, stderr="", what="--help")
     if not help_text.stdout.startswith("Usage: quillmere [FILE]\n"):
         raise Failure(f"--help printed {help_text.stdout!r}")
-    expect(run(program, "--version"), 0, "quillmere 1.5.0\n", "", "--version")
+    expect(run(program, "--version"), 0, f"quillmere {version}\n", "", "--version")
     for args in (["--bogus"], ["a.bmp", "b.bmp"], ["--export", "a.bmp", "--offset", "301,0",
                                                    "--output", "o.bmp"], ["--export-list"]):
         expect(run(program, *args), 2, "", USAGE, " ".join(args))
@@ -156,9 +156,9 @@ def check_list(program, tmp):
 
 
 def main():
-    program = sys.argv[1]
+    program, version = sys.argv[1:3]
     try:
-        check_texts(program)
+        check_texts(program, version)
         with tempfile.TemporaryDirectory() as tmp:
             check_export(program, tmp)
             check_list(program, tmp)

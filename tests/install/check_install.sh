@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Validates the desktop entry and the metainfo, installs the build into a scratch prefix and
 # checks that a desktop would find there everything it needs to list and launch the program.
-# Usage: check_install.sh SOURCE_DIR BUILD_DIR CMAKE
+# Usage: check_install.sh SOURCE_DIR BUILD_DIR CMAKE VERSION
 set -euo pipefail
-source_dir=$1 build_dir=$2 cmake=$3
+source_dir=$1 build_dir=$2 cmake=$3 version=$4
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -58,6 +58,13 @@ fi
 app_id=$(basename "${entries[0]}" .desktop)
 
 validate "$source_dir/packaging/$app_id.desktop" "$source_dir/packaging/$app_id.metainfo.xml"
+
+# The release notes describe the project's version: a new version needs a new entry in each.
+newest_entry=$(sed -n '1s/^quillmere (\(.*\)).*/\1/p' "$source_dir/packaging/changelog")
+[[ "$newest_entry" == "$version" ]] || fail "the changelog's newest entry is '$newest_entry'"
+newest_release=$(grep -m1 -o '<release version="[^"]*"' "$source_dir/packaging/$app_id.metainfo.xml")
+[[ "$newest_release" == "<release version=\"$version\"" ]] ||
+    fail "the metainfo's newest release is not $version: $newest_release"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

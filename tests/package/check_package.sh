@@ -63,7 +63,7 @@ answer=$(env -u DISPLAY "$root/usr/bin/quillmere" --version 2>&1) ||
 start_private_display
 "$root/usr/bin/quillmere" 2>"$scratch/app.log" &
 app=$!
-if ! timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Quillmere 1.5.0$' \
+if ! timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name "^Quillmere $version\$" \
     >/dev/null; then
     fail "the unpacked program showed no window: $(cat "$scratch/app.log")"
 fi

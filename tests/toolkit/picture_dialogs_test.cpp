@@ -27,7 +27,7 @@
 #include "codec/address_limit.h"
 #include "codec/bitmap_fixture.h"
 #include "files/codec/item_file_reader.h"
-#include "files/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 #include "toolkit/picture_panel.h"
 #include "toolkit/picture_preview.h"
 #include "toolkit/picture_view.h"

@@ -1,27 +1,8 @@
-"""What the random session's actions share: where the window's controls lie, the kinds of
-points a pointer goes to, and how a pointer move reaches the model."""
+"""What the random session's actions share: the kinds of points a pointer goes to, and how a
+pointer move reaches the model."""
 
 import view_model as vm
-from xsession import Failure
-
-VIEW = (8, 8)  # the view's place in the window's client area
-UNDER_MAGNIFIER = (350, 192, 100)  # in view pixels
-BUTTONS = {"btnLoad": (439, 402), "btnSave": (387, 402), "btnBlend": (212, 402)}
-# The arrows by (axis, direction): UpX's left and right, UpY's lower and upper.
-ARROWS = {(0, -1): (422, 373), (0, 1): (434, 373), (1, 1): (448, 368), (1, -1): (448, 379)}
-RADIOS = [(31, 382), (31, 398), (88, 382), (88, 398)]  # Man, Woman, Elf (Man), Elf (Woman)
-TRACK_BAR_Y = 326
-LIST_SWATCH_X, LIST_TEXT_X, LIST_TOP, LIST_BOTTOM, LIST_PITCH = 265, 300, 357, 411, 14
-WINDOW_SIZE = (471, 423)
-
-
-class Difference(Failure):
-    """The screen or a file differs from the model."""
-
-
-def handle_centre(position):
-    """Where the transparency bar's thumb stands, in client pixels."""
-    return 15 + position * 306 / 255
+from harness.window import CLIENT_SIZE, UNDER_MAGNIFIER, VIEW
 
 
 def in_view(x, y):
@@ -63,7 +44,7 @@ def point_elsewhere(rng):
             left, top, side = UNDER_MAGNIFIER
             return left + VIEW[0] + rng.randrange(side), top + VIEW[1] + rng.randrange(side)
         if kind == "window":
-            x, y = rng.randrange(WINDOW_SIZE[0]), rng.randrange(WINDOW_SIZE[1])
+            x, y = rng.randrange(CLIENT_SIZE[0]), rng.randrange(CLIENT_SIZE[1])
         else:
             x, y = rng.randrange(-170, 640), rng.randrange(-170, 580)
         if not in_view(x, y):

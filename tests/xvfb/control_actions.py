@@ -4,8 +4,9 @@ colour list, and the keys that move the focus."""
 import time
 
 import view_model as vm
-from action_base import (ARROWS, LIST_BOTTOM, LIST_PITCH, LIST_SWATCH_X, LIST_TEXT_X, LIST_TOP,
-                         RADIOS, TRACK_BAR_Y, Action, handle_centre, set_focus)
+from action_base import Action, set_focus
+from harness.window import (ARROWS, LIST_BOTTOM, LIST_PITCH, LIST_SWATCH_X, LIST_TEXT_X, LIST_TOP,
+                            RADIOS, TRACK_BAR_Y, handle_centre)
 
 
 class ArrowPress(Action):
@@ -18,10 +19,7 @@ class ArrowPress(Action):
 
     def perform(self, session, action):
         axis, direction, times = action["axis"], action["direction"], action["times"]
-        session.program.move(*ARROWS[(axis, direction)])
-        for _ in range(times):  # each once the program has taken the one before
-            session.program.screen.click()
-            session.program.wait_idle()
+        session.program.click_each(*ARROWS[(axis, direction)], times)
         session.note_left_press()
         if session.state.item is not None:
             for _ in range(times):
@@ -248,10 +246,10 @@ class ColourChoice(Action):
         else:
             program.move(LIST_TEXT_X, action["y"])
             if action["kind"] == "ctrl-click":
-                program.screen.key_event("ctrl", True)
-            program.screen.click()
+                program.key_down("ctrl")
+            program.click_here()
             if action["kind"] == "ctrl-click":
-                program.screen.key_event("ctrl", False)
+                program.key_up("ctrl")
             session.note_left_press()
             # A Ctrl+click on the selected row leaves it selected: one row always is.
             session.each(lambda s: setattr(s, "colour_row", action["row"]))

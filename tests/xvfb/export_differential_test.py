@@ -16,8 +16,7 @@ import struct
 import subprocess
 import sys
 
-from e2e_session_test import first_difference, run_test, save
-from xsession import Failure, Program
+from harness import Failure, Program, file_difference, run_test
 
 SEED = int(os.environ.get("QUILLMERE_DIFFERENTIAL_SEED", "13"))
 BODY_W, BODY_H = 260, 237
@@ -143,8 +142,8 @@ def offsets(rng, width, height):
 
 
 class Window(Program):
-    def __init__(self, program, tmp, item):
-        super().__init__(program, tmp, item)
+    def __init__(self, test, item):
+        super().__init__(test.desktop, test.program_path, test.tmp, item)
         self.offset = (0, 0)
 
     def move_item(self, x, y):
@@ -168,7 +167,8 @@ def export_without_window(program, item, x, y, path):
         raise Failure(f"--export {item} {x},{y}: status {result.returncode}, {result.stderr!r}")
 
 
-def run(program, _body, _out, tmp):
+def run(test):
+    program, tmp = test.program_path, test.tmp
     rng = random.Random(SEED)
     compared = 0
     for name, extension, width, height, make in ITEMS:
@@ -178,17 +178,17 @@ def run(program, _body, _out, tmp):
                 f.write(make(rng, width, height))
         else:
             make(rng, width, height, item)
-        window = Window(program, tmp, item)
+        window = Window(test, item)
         try:
             window.start()
             for x, y in offsets(rng, width, height):
                 window.move_item(x, y)
                 saved = os.path.join(tmp, f"{name}-window-{x}-{y}.bmp")
-                save(window, saved)
+                window.save(saved)
                 exported = os.path.join(tmp, f"{name}-command-{x}-{y}.bmp")
                 export_without_window(program, item, x, y, exported)
-                difference = first_difference(open(exported, "rb").read(),
-                                              open(saved, "rb").read())
+                difference = file_difference(open(exported, "rb").read(),
+                                             open(saved, "rb").read())
                 if difference:
                     raise Failure(f"{name} at ({x}, {y}): the command's {difference} "
                                   "in the window's file")

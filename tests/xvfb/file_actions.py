@@ -7,9 +7,9 @@ import time
 import numpy as np
 
 import test_pictures as pictures
-from action_base import BUTTONS, Action, Difference, point_in_view, report_move, set_focus
-
-LOAD_TITLE, SAVE_TITLE, ERROR_TITLE = "Load picture from :", "Save pisture to :", "Quillmere"
+from action_base import Action, point_in_view, report_move, set_focus
+from harness import Difference
+from harness.window import BUTTONS, ERROR_TITLE, LOAD_TITLE, SAVE_TITLE
 MOVE_AFTER_CLICK = 0.05  # seconds
 
 

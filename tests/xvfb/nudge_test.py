@@ -13,12 +13,10 @@ import time
 
 import test_pictures as pictures
 import view_model as vm
-from e2e_session_test import (VIEW, Screenshots, Views, check_export, click, item_rgb, run_test,
-                              save, view_difference, with_program)
+from harness import Screenshots, check_file, run_test, view_difference, window, with_program
 
 RED = (255, 0, 0)
 OFFSET = (5, 10)
-LABELS = (365, 360, 48, 29)  # client left, top, width, height of "X: …" and "Y: …"
 
 
 def marks_difference(shot):
@@ -29,9 +27,10 @@ def marks_difference(shot):
         return tuple(shot[y, x].tolist())
 
     background = at(4, 4)
-    column, row = VIEW[0] + vm.BODY_WIDTH, VIEW[1] + vm.BODY_HEIGHT
-    for along in range(VIEW[1]):
-        want = RED if along >= VIEW[1] - 6 else background
+    column, row = window.VIEW[0] + vm.BODY_WIDTH, window.VIEW[1] + vm.BODY_HEIGHT
+    margin = window.VIEW[1]  # as wide left of the view as above it
+    for along in range(margin):
+        want = RED if along >= margin - 6 else background
         for x, y, expected in ((column, along, want), (column - 1, along, background),
                                (column + 1, along, background), (along, row, want),
                                (along, row - 1, background), (along, row + 1, background)):
@@ -49,7 +48,7 @@ def held_difference(views, shot):
 
 
 def labels(shot):
-    left, top, width, height = LABELS
+    left, top, width, height = window.LABELS
     return shot[top:top + height, left:left + width].copy()
 
 
@@ -57,17 +56,16 @@ def labels_difference(shot, expected):
     return None if (labels(shot) == expected).all() else "the labels read otherwise"
 
 
-def run_session(program, body, out, tmp):
-    item_file = os.path.join(tmp, "item.bmp")
-    export_file = os.path.join(tmp, "out.bmp")
-    views = Views(body, pictures.write_bmp24(item_file, item_rgb()))
-    screenshots = Screenshots(program, out)
+def run_session(program, test):
+    item_file = os.path.join(test.tmp, "item.bmp")
+    export_file = os.path.join(test.tmp, "out.bmp")
+    views = vm.Views(test.body, pictures.write_bmp24(item_file, pictures.fitting_item_rgb()))
+    screenshots = Screenshots(program, test.out)
     program.start()
     start = screenshots.wait_for("nudge-1-marks", marks_difference)
     at_zero = labels(start)
 
-    click(program, 415 + 24, 390 + 12)  # Load
-    program.answer_file_dialog("Load picture from :", item_file)
+    program.load(item_file)
     screenshots.expect_view("nudge-2-loaded", views.view(offset=(0, 0)))
 
     program.key("ctrl+Right", 5)
@@ -84,23 +82,22 @@ def run_session(program, body, out, tmp):
     at_start = views.view(offset=(0, 0))
     screenshots.wait_for("nudge-4-back", lambda shot: view_difference(
         shot, at_start) or labels_difference(shot, at_zero))
-    click(program, 416 + 18, 363 + 10, OFFSET[0])  # right arrow of UpX
-    click(program, 440 + 8, 363 + 16, OFFSET[1])  # lower arrow of UpY
+    program.click_each(*window.ARROWS[(0, 1)], OFFSET[0])  # right arrow of UpX
+    program.click_each(*window.ARROWS[(1, -1)], OFFSET[1])  # lower arrow of UpY
     screenshots.wait_for("nudge-5-arrows", lambda shot: view_difference(
         shot, nudged) or labels_difference(shot, by_keys))
 
-    save(program, export_file)
+    program.save(export_file)
 
     # Held down, the key repeats at the keyboard's rate, one pixel a repeat.
-    screen = program.screen
-    screen.key_event("ctrl", True)
-    screen.key_event("Left", True)
+    program.key_down("ctrl")
+    program.key_down("Left")
     time.sleep(1.5)
-    screen.key_event("Left", False)
-    screen.key_event("ctrl", False)
+    program.key_up("Left")
+    program.key_up("ctrl")
     screenshots.wait_for("nudge-6-held", lambda shot: held_difference(views, shot))
     program.close()
-    check_export(export_file, views, OFFSET)
+    check_file(export_file, views.export(OFFSET))
     return True
 
 

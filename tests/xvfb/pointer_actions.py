@@ -1,7 +1,7 @@
 """Actions of the pointer over the view: moves, clicks and drags."""
 
-from action_base import (UNDER_MAGNIFIER, VIEW, Action, in_view, point_elsewhere, point_in_view,
-                         report_move)
+from action_base import Action, in_view, point_elsewhere, point_in_view, report_move
+from harness.window import UNDER_MAGNIFIER, VIEW
 
 
 class Move(Action):
@@ -41,7 +41,7 @@ class ViewClick(Action):
         button = {"right": 3, "middle": 2}.get(kind, 1)
         if button == 1:
             session.left_press_guard()
-        session.program.screen.click(button, 2 if kind == "double" else 1)
+        session.program.click_here(button, 2 if kind == "double" else 1)
         if kind in ("single", "double"):  # the second press of a double click clicks nothing
             session.each(lambda s: s.click_view())
         session.check()

@@ -17,20 +17,19 @@ import sys
 import numpy as np
 
 import test_pictures as pictures
-from e2e_session_test import run_test
-from random_session import Session
-from xsession import Program
+from actions import ACTIONS
+from harness import Session, run_test, window
 
 SIDE = 5000
-POINTER = (8 + 5, 8 + 150)  # view (5, 150) in client pixels
+POINTER = (window.VIEW[0] + 5, window.VIEW[1] + 150)  # view (5, 150) in client pixels
 
 
-def run(program_path, body, out, tmp):
-    item = os.path.join(tmp, "white.bmp")
+def run(test):
+    item = os.path.join(test.tmp, "white.bmp")
     pixels = pictures.write_bmp24(item, np.full((SIDE, SIDE, 3), 255, np.uint8))
-    program = Program(program_path, tmp)
+    program = test.program()
     # The session never leaves the first body, the only one its model needs.
-    session = Session(program, [body] * 4, tmp, out, random.Random(0))
+    session = Session(program, [test.body] * 4, test.tmp, test.out, random.Random(0), ACTIONS)
     session.files[os.path.realpath(item)] = pixels
     try:
         session.start()
@@ -41,9 +40,9 @@ def run(program_path, body, out, tmp):
         for _ in range(5):  # btnLoad, then btnSave, TrackBar, "Man", ZoomBar, btnBlend
             session.perform({"do": "keys", "key": "Tab"})
         session.perform({"do": "blend", "trigger": "space", "move_to": POINTER})
-        program.screen.minimise(program.window)
+        program.minimise()
         program.wait_idle()
-        program.screen.restore(program.window)
+        program.restore()
         session.check(magnifier=False)
         program.close()
     finally:

@@ -15,6 +15,38 @@ KEY_EDGE_COLOURS = [(0, 0, 0), (7, 7, 7), (8, 7, 7), (3, 5, 1), (255, 255, 255),
                     (247, 255, 255), (250, 249, 248)]
 
 
+# The fitting item: 101 x 80 pixels, whose 303-byte rows make the reader skip one padding byte
+# a row; its near-black and near-white blocks, and the key edges, come over the body's head once
+# the item is moved a few pixels right and up.
+FITTING_ITEM_SIZE = (101, 80)
+NEAR_BLACK, NEAR_WHITE = (3, 3, 3), (250, 250, 250)
+# Blocks of 4 x 4 item pixels at the edges of the two key ranges: (x, y, colour).
+KEY_EDGES = [(66, 40, (7, 7, 7)), (70, 40, (8, 7, 7)), (74, 40, (248, 255, 250)),
+             (78, 40, (247, 255, 255))]
+
+
+def fitting_item_pixel(x, y):
+    """A colour ramp far from both key ranges, a pure black border, a block of near-black and
+    one of near-white, and the key edges."""
+    width, height = FITTING_ITEM_SIZE
+    if x in (0, width - 1) or y in (0, height - 1):
+        return (0, 0, 0)
+    if 79 <= x < 87 and 62 <= y < 70:
+        return NEAR_BLACK
+    if 87 <= x < 93 and 62 <= y < 72:
+        return NEAR_WHITE
+    for left, top, colour in KEY_EDGES:
+        if left <= x < left + 4 and top <= y < top + 4:
+            return colour
+    return (20 + 2 * x, 30 + 2 * y, 40 + (3 * x + 5 * y) % 180)
+
+
+def fitting_item_rgb():
+    width, height = FITTING_ITEM_SIZE
+    return np.array([[fitting_item_pixel(x, y) for x in range(width)] for y in range(height)],
+                    np.uint8)
+
+
 def read_body(path):
     """A stored body image: width, height, then blue, green, red, alpha pixels from the top."""
     data = open(path, "rb").read()

@@ -143,3 +143,27 @@ def exported_pixels(data):
     pixels = np.frombuffer(data, np.uint8, BODY_WIDTH * BODY_HEIGHT * 4, 54)
     bgra = pixels.reshape(BODY_HEIGHT, BODY_WIDTH, 4)
     return np.ascontiguousarray(bgra[:, :, [2, 1, 0, 3]])
+
+
+class Views:
+    """What the view shows of one item over one body: the body (or a plain colour) and the
+    item at an offset, if placed, drawn by the drawing mode's rules; and the file an export
+    writes of it."""
+
+    def __init__(self, body, item):
+        self.body, self.item, self.keyed = body, item, apply_color_keys(item)
+
+    def rect(self, offset):
+        height, width = self.item.shape[:2]
+        return offset[0], offset[1], offset[0] + width, offset[1] + height
+
+    def view(self, background=None, offset=None, mode="blend", alpha=255):
+        picture = self.body if background is None else filled(background)
+        colour = background or BLACK
+        if offset is None:
+            return compose_view(picture, colour)
+        item = self.item if mode == "transparent" else self.keyed
+        return compose_view(picture, colour, item, self.rect(offset), mode, alpha)
+
+    def export(self, offset):
+        return export_file(self.keyed, self.rect(offset), "blend")

@@ -1,0 +1,119 @@
+#include "command_line/export_command.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "command_line/export_list.h"
+#include "export/item_export.h"
+#include "files/codec/file_source.h"
+#include "raster/exception_text.h"
+
+namespace {
+
+// The text the window's error box would show for the failure being handled.
+std::string CurrentFailure() {
+    return ExceptionDisplayText(std::current_exception()).value_or("");
+}
+
+std::string ReadWholeText(const std::string& fileName) {
+    FileSource source(fileName);
+    std::string text(source.Size(), '\0');
+    source.ReadExactly(0, text.data(), text.size());
+    return text;
+}
+
+// Keeps "done/total" on one line of a terminal; failures are written over it.
+class Progress {
+  public:
+    Progress(std::ostream& out, bool shown, std::size_t total)
+        : out_(out), shown_(shown), total_(total) {}
+    void Failure(const std::string& text) {
+        out_ << (shown_ ? "\r\033[K" : "") << text << '\n';
+        Show();
+    }
+    void Done() {
+        ++done_;
+        Show();
+        if (shown_ && done_ == total_) out_ << '\n';
+    }
+
+  private:
+    void Show() {
+        if (shown_) out_ << '\r' << done_ << '/' << total_ << std::flush;
+    }
+
+    std::ostream& out_;
+    bool shown_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+};
+
+}  // namespace
+
+int RunExport(const ExportRequest& request, const PictureDecoders& decoders, std::ostream& errors) {
+    try {
+        ItemExporter(decoders).Export(request.Item, request.OffsetX, request.OffsetY,
+                                      request.Output);
+        return 0;
+    } catch (...) {
+        errors << CurrentFailure() << '\n';
+        return 1;
+    }
+}
+
+int RunExportList(const std::string& listFile, const PictureDecoders& decoders,
+                  std::ostream& errors, bool showProgress) {
+    std::vector<ExportListLine> lines;
+    try {
+        const std::string folder = std::filesystem::path(listFile).parent_path().string();
+        lines = ParseExportList(ReadWholeText(listFile), folder);
+    } catch (...) {
+        errors << CurrentFailure() << '\n';
+        return 1;
+    }
+    ItemExporter exporter(decoders);
+    Progress progress(errors, showProgress, lines.size());
+    int status = 0;
+    for (const ExportListLine& line : lines) {
+        std::optional<std::string> failure;
+        if (!line.Error.empty()) failure = line.Error;
+        try {
+            const ExportRequest& request = line.Request;
+            if (!failure) {
+                exporter.Export(request.Item, request.OffsetX, request.OffsetY, request.Output);
+            }
+        } catch (...) {
+            failure = CurrentFailure();
+        }
+        if (failure) {
+            progress.Failure(listFile + ':' + std::to_string(line.Number) + ": " + *failure);
+            status = 1;
+        }
+        progress.Done();
+    }
+    return status;
+}
+
+int RunWithoutWindow(const CommandLine& command, const PictureDecoders& decoders) {
+    switch (command.What) {
+        case CommandLine::Action::Help:
+            std::cout << HelpText();
+            return 0;
+        case CommandLine::Action::Version:
+            std::cout << VersionText();
+            return 0;
+        case CommandLine::Action::Export:
+            return RunExport(command.Export, decoders, std::cerr);
+        case CommandLine::Action::ExportList:
+            return RunExportList(command.ListFile, decoders, std::cerr, isatty(STDERR_FILENO) == 1);
+        case CommandLine::Action::Window:
+        case CommandLine::Action::BadArguments:
+            break;
+    }
+    std::cerr << UsageLine() << '\n';
+    return 2;
+}

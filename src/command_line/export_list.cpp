@@ -1,0 +1,73 @@
+#include "command_line/export_list.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The fields of one line, or nothing when a quote is left open.
+std::optional<std::vector<std::string>> Fields(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    while (true) {
+        while (at < line.size() && IsBlank(line[at])) ++at;
+        if (at == line.size() || line[at] == '#') return fields;
+        std::string field;
+        if (line[at] == '"') {
+            for (++at;; ++at) {
+                if (at == line.size()) return std::nullopt;
+                if (line[at] == '"') break;
+                if (line[at] == '\\' && at + 1 < line.size() &&
+                    (line[at + 1] == '"' || line[at + 1] == '\\')) {
+                    ++at;
+                }
+                field += line[at];
+            }
+            ++at;
+        } else {
+            while (at < line.size() && !IsBlank(line[at])) field += line[at++];
+        }
+        fields.push_back(std::move(field));
+    }
+}
+
+ExportListLine Parsed(int number, const std::optional<std::vector<std::string>>& fields,
+                      const std::filesystem::path& folder) {
+    ExportListLine parsed;
+    parsed.Number = number;
+    if (!fields || fields->size() != 4) {
+        parsed.Error = "expected ITEM X Y OUTPUT";
+        return parsed;
+    }
+    ExportRequest& request = parsed.Request;
+    if (!ParseCoordinate((*fields)[1], request.OffsetX) ||
+        !ParseCoordinate((*fields)[2], request.OffsetY)) {
+        parsed.Error = "X and Y must be whole numbers from -300 to 300";
+        return parsed;
+    }
+    // An absolute name stays as it is.
+    request.Item = (folder / (*fields)[0]).string();
+    request.Output = (folder / (*fields)[3]).string();
+    return parsed;
+}
+
+}  // namespace
+
+std::vector<ExportListLine> ParseExportList(std::string_view text, const std::string& folder) {
+    std::vector<ExportListLine> lines;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        const std::optional<std::vector<std::string>> fields = Fields(line);
+        if (fields && fields->empty()) continue;
+        lines.push_back(Parsed(number, fields, folder));
+    }
+    return lines;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Where the item is drawn, and the state a freshly read item starts in: one rule for the window's
+// load and offsets and for the export without a window.
+
+#include "raster/bitmap_layer.h"
+#include "raster/geometry.h"
+
+// The item's bitmap unscaled, its top-left corner at (offsetX, offsetY) in view pixels. Summed in
+// 64 bits, so an offset typed far out of range cannot overflow, and exact as doubles.
+TFloatRect ItemLocation(const TBitmap32& item, int offsetX, int offsetY);
+
+// A freshly read item, its pixels already in the layer's bitmap: drawn in blend mode, unscaled, at
+// ItemLocation, its near-black and near-white pixels keyed out.
+void PlaceFreshItem(TBitmapLayer& item, int offsetX, int offsetY);
