@@ -14,7 +14,8 @@ run: build
 test: deps
 	cmake --workflow --preset default
 	cmake --workflow --preset asan
-	@tools/fuzz-smoke.sh
+	cmake --workflow --preset fuzz
+	@tools/check-outside-writes.sh build/default build/asan build/fuzz
 
 bench: build
 	@tools/run-benchmarks.sh

@@ -1,24 +1,63 @@
 #!/usr/bin/env bash
-# A short fuzz run of the item reader, so that a regression is caught by the test command:
-# builds the fuzz preset, seeds from the bitmap corpus and the codec's regression fixtures, and
-# fails on any finding.
+# A short run of every fuzz target built in BUILD_DIR (the fuzz preset's, by default), the time
+# shared between them. Every input that crashes, leaks, runs out of memory or times out is kept
+# in this run's folder under build/fuzz-findings, and the run fails naming each one with the
+# command that replays it. The targets' working corpora grow in BUILD_DIR/fuzz-corpus.
+# Usage: fuzz-smoke.sh [BUILD_DIR]        FUZZ_SECONDS: the total time (60 s)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$(cd "${1:-$source_dir/build/fuzz}" && pwd)
 seconds=${FUZZ_SECONDS:-60}
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target item_reader_fuzzer
+targets_file=$build_dir/fuzz-targets.tsv
+[[ -s "$targets_file" ]] || { echo "no fuzz targets in $build_dir: build the fuzz preset" >&2; exit 2; }
+mapfile -t targets <"$targets_file"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/seeds"
-corpus=../shared/corpus/bmpsuite
-for folder in "$corpus/g" "$corpus/q" "$corpus/b" tests/codec/regressions; do
-    [[ -d "$folder" ]] && cp "$folder"/* "$work/seeds/" 2>/dev/null || true
+mkdir -p "$(dirname "$build_dir")/fuzz-findings"
+run=$(mktemp -d "$(dirname "$build_dir")/fuzz-findings/$(date -u +%Y%m%d-%H%M%S)-XXXX")
+echo "fuzz smoke: ${#targets[@]} targets, ${seconds} s in all; findings and logs go to $run"
+
+share=$(( (seconds + ${#targets[@]} - 1) / ${#targets[@]} ))
+failed=0
+for line in "${targets[@]}"; do
+    IFS=$'\t' read -r name binary dict seeds <<<"$line"
+    corpus=$build_dir/fuzz-corpus/$name
+    mkdir -p "$corpus" "$run/$name"
+    folders=()
+    IFS=: read -ra candidates <<<"$seeds"
+    for folder in "${candidates[@]}"; do
+        [[ -d "$folder" ]] && folders+=("$folder")
+    done
+    options=(-max_total_time="$share" -timeout=20 -print_final_stats=1
+             -artifact_prefix="$run/$name/")
+    [[ -n "$dict" ]] && options+=(-dict="$dict")
+    # A few bytes of run-length data may declare the largest picture accepted (1 GiB of
+    # pixels), which the sanitizer's bookkeeping roughly doubles: room for that is not a finding.
+    options+=(-rss_limit_mb=8192)
+    if "$binary" "${options[@]}" "$corpus" "${folders[@]}" >"$run/$name.log" 2>&1; then
+        echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$run/$name.log" | tail -1 ||
+            echo "done"), no finding"
+        continue
+    fi
+    failed=1
+    echo "$name: FAILED; from its log, $run/$name.log:" >&2
+    # The sanitizer's or libFuzzer's verdict and the innermost frames where it was found.
+    awk '/(ERROR|WARNING): |SUMMARY: / { print; next }
+         /^ +#[0-9]+ / { if (stack == 0 && ++frames <= 6) print; next }
+         frames > 0 { stack = 1 }' "$run/$name.log" >&2
+    found=("$run/$name"/*)
+    if [[ ! -e "${found[0]}" ]]; then
+        echo "  it kept no input (see the log)" >&2
+        continue
+    fi
+    for input in "${found[@]}"; do
+        echo "  kept: $input" >&2
+        echo "  replay: $binary $input" >&2
+    done
 done
 
-# A few bytes of run-length data may declare the largest picture accepted (1 GiB of pixels),
-# which the sanitizer's bookkeeping roughly doubles: room for that is not a finding.
-build/fuzz/fuzz/item_reader_fuzzer -dict=fuzz/bmp.dict -max_total_time="$seconds" \
-    -rss_limit_mb=8192 -timeout=20 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$work/seeds"
-echo "fuzz smoke: no finding in ${seconds} s"
+if ((failed)); then
+    echo "fuzz smoke: FAILED. Once fixed, add each kept input to the seeds (a regressions" \
+         "folder the tests replay, e.g. tests/codec/regressions)." >&2
+    exit 1
+fi
+echo "fuzz smoke: no finding"

@@ -3,11 +3,13 @@
 openbox), driven as a user drives it, and after every action the view and the magnifier on the
 screen, and every exported file byte for byte, compared with what session_model says.
 
-Usage: random_session.py PROGRAM BODIES_FOLDER OUTPUT_FOLDER [--seed N] [--actions N]
+Usage: random_session.py PROGRAM BODIES_FOLDER OUTPUT_FOLDER [--seed N|new] [--actions N]
            [--sessions K] [--max-seconds S] [--skip KIND,...] [--replay ACTIONS.json]
 
-Each session starts the program afresh. A difference stops the run with the seed and the list of
-actions, written to OUTPUT_FOLDER/actions-SEED.json; --replay performs such a list again.
+Each session starts the program afresh. The seed is printed first; --seed new draws a fresh one,
+so that each run explores new ground, and --seed N runs it again. A difference stops the run with
+the seed and the list of actions, written to OUTPUT_FOLDER/actions-SEED.json; --replay performs
+such a list again.
 """
 
 import argparse
@@ -55,12 +57,17 @@ def run_session(desktop, program_path, bodies, out, seed, count, replay, skip, d
         shutil.rmtree(folder)
 
 
+def seed_argument(text):
+    return random.SystemRandom().randrange(1, 2**31) if text == "new" else int(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("program")
     parser.add_argument("bodies")
     parser.add_argument("out")
-    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--seed", type=seed_argument, default=1,
+                        help="the first session's seed, or 'new' for one drawn now")
     parser.add_argument("--actions", type=int, default=200)
     parser.add_argument("--sessions", type=int, default=1)
     parser.add_argument("--max-seconds", type=float, default=float("inf"))
@@ -69,6 +76,7 @@ def main():
     parser.add_argument("--replay", help="a list of actions written by a failed run")
     parser.add_argument("--verbose", action="store_true", help="print each action as it is done")
     args = parser.parse_args()
+    print(f"seed {args.seed}", flush=True)
     os.makedirs(args.out, exist_ok=True)
     bodies = [pictures.read_body(os.path.join(args.bodies, name)) for name in BODY_FILES]
     replay = json.load(open(args.replay)) if args.replay else None
