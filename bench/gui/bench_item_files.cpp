@@ -32,7 +32,7 @@ struct Bench {
         exportFile = folder + "/export.bmp";
         TBitmap32 item(ExportWidth, ExportHeight);
         for (std::size_t i = 0; i < item.PixelCount(); ++i) item.Bits()[i] = 0xFF000000 | i * 97;
-        WriteFileReplacing(itemFile, EncodeBitmapFile(item));
+        WriteBitmapFile(item, itemFile);
 
         Application->Initialize();
         Application->SetErrorBoxShower([](const std::string&, const std::string&) {});

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/codec/little_endian.h"
+#include "files/storage/safe_file_writer.h"
 
 static_assert(std::endian::native == std::endian::little,
               "pixels are written to the file as they lie in memory");
@@ -34,4 +35,8 @@ std::vector<std::uint8_t> EncodeBitmapFile(const TBitmap32& bitmap) {
     std::copy(headers.begin(), headers.end(), file.begin());
     if (pixelBytes != 0) std::memcpy(file.data() + headers.size(), bitmap.Bits(), pixelBytes);
     return file;
+}
+
+void WriteBitmapFile(const TBitmap32& bitmap, const std::string& fileName) {
+    WriteFileReplacing(fileName, EncodeBitmapFile(bitmap), TrashRule::KeepAll());
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "raster/bitmap32.h"
@@ -13,3 +14,7 @@ std::array<std::uint8_t, 54> EncodeBitmapHeaders(int width, int height);
 
 // The whole file: the headers, then the pixels as they lie, each as blue, green, red, alpha.
 std::vector<std::uint8_t> EncodeBitmapFile(const TBitmap32& bitmap);
+
+// Encodes and writes through WriteFileReplacing: whatever file it replaces goes to the trash
+// first. EFCreateError or EWriteError on failure, with any existing file left as it was.
+void WriteBitmapFile(const TBitmap32& bitmap, const std::string& fileName);
