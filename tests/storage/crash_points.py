@@ -53,6 +53,8 @@ ERRORS = {
     "linkat": ["EIO", "ENOSPC", "EDQUOT", "EACCES", "EPERM"],
     "renameat": ["EIO", "ENOSPC", "EDQUOT", "EACCES", "EPERM"],
     "renameat2": ["EIO", "ENOSPC", "EDQUOT", "EACCES", "EPERM"],
+    "rename": ["EIO", "ENOSPC", "EDQUOT", "EACCES", "EPERM"],
+    "link": ["EIO", "ENOSPC", "EDQUOT", "EACCES", "EPERM"],
     "unlinkat": ["EIO", "EACCES", "EPERM"],
     "unlink": ["EIO", "EACCES", "EPERM"],
     "fchmod": ["EIO", "EPERM"],
@@ -221,8 +223,9 @@ def first_change(scene, points):
 
     def changes_the_file(call, line):
         fd = FD_PATH.match(line.split("(", 1)[1])
-        renamed = call.startswith("renameat") and f'{folder}>, "{base}"' in line
-        linked = call == "linkat" and f'{folder}>, "{base}"' in line
+        onto = f'{folder}>, "{base}"' in line or f'"{folder}/{base}"' in line
+        renamed = call.startswith("rename") and onto
+        linked = call.startswith("link") and onto
         rewritten = call in ("write", "pwrite64") and fd and fd.group(1) == scene.target
         return renamed or linked or rewritten
 
