@@ -2,6 +2,7 @@
 // window closes.
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,12 @@ int main(int argc, char** argv) {
         const HeadlessPictures pictures;
         return RunWithoutWindow(command, pictures.Decoders());
     }
+    // X after Wayland first: a display for either will do.
     AddX11Fallback();
+    if (!HasDisplay()) {
+        std::fputs("cannot open a window: no display\n", stderr);
+        return 1;
+    }
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;
     GuardedApplication qtApplication(qtArgc, argv);
