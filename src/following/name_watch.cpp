@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/storage/folder.h"
+
 namespace {
 
 // What may change the entry that leads to the file, the folder itself included.
@@ -22,17 +24,6 @@ constexpr std::uint32_t FileNotices =
     IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr std::uint32_t EntryMoved = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
 constexpr std::uint32_t SelfGone = IN_DELETE_SELF | IN_MOVE_SELF;
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string EntryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Where the file that path names lies, at the end of any symbolic links: also where it would lie
 // while a link leads to nothing (its target deleted, to be created again); empty when unknown.
@@ -75,7 +66,7 @@ void NameWatch::WatchFolderEntry(const std::string& path,
                                  std::map<int, std::vector<std::string>>& into) {
     // Watching a folder watched already gives back the same watch.
     const int watch = ::inotify_add_watch(fd_, FolderOf(path).c_str(), FolderNotices);
-    if (watch >= 0) into[watch].push_back(EntryOf(path));
+    if (watch >= 0) into[watch].push_back(BaseName(path));
 }
 
 void NameWatch::Refresh() {
