@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "app/picture_decoder_fixture.h"
+#include "pictures/picture_decoder_fixture.h"
 #include "codec/address_limit.h"
 #include "item_fixture.h"
 

@@ -205,7 +205,7 @@ TEST(SafeFileWriter, CannotCreateNamesTheFileAndTheSystemReason) {
         {pipe, "Invalid argument"},
     };
     for (const auto& [name, reason] : cases) {
-        EXPECT_EQ(FailureOf([&] { WriteFileReplacing(name, New); }),
+        EXPECT_EQ(FailureOf([&name = name] { WriteFileReplacing(name, New); }),
                   "Cannot create file \"" + name + "\". " + reason);
     }
     EXPECT_TRUE(fs::is_fifo(pipe));
@@ -315,7 +315,9 @@ TEST(SafeFileWriter, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
             Placed placed(how);
             if (!placed.Ready()) continue;
             const auto names = placed.folder.Names();
-            EXPECT_EQ(FailureOf([&] { WriteFileReplacing(placed.name, New, Always, calls); }),
+            EXPECT_EQ(FailureOf([&placed, &calls = calls] {
+                          WriteFileReplacing(placed.name, New, Always, calls);
+                      }),
                       "Stream write error");
             for (const std::string& name : names) {
                 EXPECT_EQ(ReadWholeFile(placed.folder.Path() + "/" + name), Old) << name;

@@ -23,7 +23,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/picture_decoder_fixture.h"
+#include "pictures/picture_decoder_fixture.h"
 #include "codec/address_limit.h"
 #include "codec/bitmap_fixture.h"
 #include "files/codec/item_file_reader.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/picture_decoder_fixture.h"
+#include "pictures/picture_decoder_fixture.h"
 #include "codec/bitmap_fixture.h"
 #include "pictures/metafile_sandbox.h"
 #include "pictures/picture_decoders.h"
