@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/picture_decoder_fixture.h"
+#include "pictures/picture_decoder_fixture.h"
 #include "pictures/metafile_sandbox.h"
 #include "pictures/picture_decoders.h"
 
