@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "pictures/picture_decoder_fixture.h"
 #include "pictures/metafile_sandbox.h"
+#include "pictures/picture_decoder_fixture.h"
 #include "pictures/picture_decoders.h"
 
 namespace {
