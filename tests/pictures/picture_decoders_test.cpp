@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "pictures/picture_decoder_fixture.h"
 #include "codec/bitmap_fixture.h"
 #include "pictures/metafile_sandbox.h"
+#include "pictures/picture_decoder_fixture.h"
 #include "pictures/picture_decoders.h"
 #include "raster/exceptions.h"
 
