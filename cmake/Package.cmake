@@ -20,8 +20,8 @@ the size of the game's paperdoll art, lets you move it pixel by pixel and
 inspect the result through a magnifier, and exports the fitted item on black
 as a 32-bit bitmap, ready for the game.
 
-It reads bitmaps of every standard kind, icons, metafiles and TIFF pictures,
-and comes with example items to try.")
+It reads bitmaps of every standard kind, PNG pictures, icons, metafiles and
+TIFF pictures, and comes with example items to try.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

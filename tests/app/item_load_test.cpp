@@ -143,7 +143,8 @@ TEST_F(LoadTest, FailedReadShowsItsMessageAndKeepsTheItem) {
         std::string shown;
     };
     const Case cases[] = {
-        {"item.png", std::vector<std::uint8_t>(60, 'x'), "Unknown picture file extension (.png)"},
+        {"item.gif", std::vector<std::uint8_t>(60, 'x'), "Unknown picture file extension (.gif)"},
+        {"item.png", std::vector<std::uint8_t>(60, 'x'), "PNG image is not valid."},
         {"item", std::vector<std::uint8_t>(60, 'x'), "Unknown picture file extension (.)"},
         {"short.ico", std::vector<std::uint8_t>(40, 0), "Stream read error."},
         {"rows.bmp", cutRows, "Stream read error."},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "bitmap_fixture.h"
+#include "png_writer.h"
 #include "raster/exceptions.h"
 
 namespace {
@@ -65,11 +66,12 @@ TEST(ItemFileReader, MessagesForFilesNoReaderTakes) {
         {"empty.png", {}, "Stream read error"},
         {"icon.bmp", icon, "Bitmap image is not valid"},
         {"icon.BMP", icon, "Bitmap image is not valid"},
-        {"picture.png", icon, "Unknown picture file extension (.png)"},
-        {"picture.PNG", icon, "Unknown picture file extension (.PNG)"},
+        {"icon.png", icon, "PNG image is not valid"},
+        {"picture.gif", icon, "Unknown picture file extension (.gif)"},
+        {"picture.GIF", icon, "Unknown picture file extension (.GIF)"},
         {"nodot", icon, "Unknown picture file extension (.)"},
         {"trailingdot.", icon, "Unknown picture file extension (.)"},
-        // No decoder for metafiles here: the kind is as unknown as png.
+        // No decoder for metafiles here: the kind is as unknown as gif.
         {"drawing.wmf", icon, "Unknown picture file extension (.wmf)"},
     };
     for (const auto& c : cases) {
@@ -88,6 +90,24 @@ TEST(ItemFileReader, TheExtensionIsTakenFromTheLastPathComponentOnly) {
     folder.Write("pics.ico/item", NotABitmap(60));
     EXPECT_EQ(FailureOf([&] { ReadItemFile(name, decoders); }),
               "Unknown picture file extension (.)");
+}
+
+// PNG is read by the codec itself, with no decoder given.
+TEST(ItemFileReader, PngFilesAreReadByTheirExtension) {
+    TempFolder folder;
+    PngFields fields;
+    fields.width = 2;
+    fields.samples = {10, 20, 30, 40, 50, 60, 70, 80};
+    const std::vector<std::uint8_t> png = BuildPngFile(fields);
+    for (const char* name : {"item.png", "item.PNG", "item.bmp.Png"}) {
+        for (const auto read : {ReadItemFile, ReadPictureByExtension}) {
+            const TBitmap32 bitmap = read(folder.Write(name, png), {});
+            ASSERT_EQ(bitmap.Width(), 2) << name;
+            EXPECT_EQ(bitmap.Pixel(1, 0), Color32(50, 60, 70, 80)) << name;
+        }
+    }
+    EXPECT_EQ(FailureOf([&] { ReadItemFile(folder.Write("item.bmp", png), {}); }),
+              "Bitmap image is not valid");
 }
 
 TEST(ItemFileReader, ABitmapIsReadAsSuchWhateverItsName) {
@@ -111,6 +131,7 @@ TEST(ItemFileReader, ReadingByExtensionTrustsTheNameAlone) {
         {"item.bmp", bitmap, "no failure"},
         {"item.BMP", bitmap, "no failure"},
         {"item.txt", bitmap, "Unknown picture file extension (.txt)"},
+        {"bitmap.png", bitmap, "PNG image is not valid"},
         {"bitmap.ico", bitmap, "no failure"},  // handed to the icon decoder
         {"icon.bmp", NotABitmap(100), "Bitmap image is not valid"},
         {"empty.bmp", {}, "Bitmap image is not valid"},

@@ -9,6 +9,7 @@
 #include "address_limit.h"
 #include "bitmap_fixture.h"
 #include "files/codec/item_file_reader.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ TEST(MemoryPressure, AReadThatNeedsMoreMemoryThanCanBeHadSaysSo) {
         SparseFile(folder, "paletted.bmp", BuildBitmapFile(paletted), 62 + (std::int64_t{1} << 28)),
         SparseFile(folder, "direct.bmp", BuildBitmapFile(MakeFields(8192, 8192, 32, {})),
                    54 + (std::int64_t{1} << 28)),
+        // PNG pixels come as they are decoded: the file need only be long enough to hold them.
+        SparseFile(folder, "decoded.png", WithPngSize(BuildPngFile({}), 16384, 16384), 2 * MiB),
         // Other kinds are read whole before they are decoded.
         SparseFile(folder, "picture.tif", std::vector<std::uint8_t>(60, 1), 200 * MiB),
     };
@@ -45,6 +48,7 @@ TEST(MemoryPressure, AReadThatNeedsMoreMemoryThanCanBeHadSaysSo) {
         "run-length.bmp: Can't allocate the DIB handle\n"
         "paletted.bmp: Can't allocate the DIB handle\n"
         "direct.bmp: Can't allocate the DIB handle\n"
+        "decoded.png: Can't allocate the DIB handle\n"
         "picture.tif: Can't allocate the DIB handle\n";
     EXPECT_REPORT_UNDER_ADDRESS_LIMIT(128 * MiB, report(), expected);
 }

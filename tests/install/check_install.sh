@@ -32,7 +32,7 @@ if sorted(listed) != sorted(declared):
     print(f"desktop entry lists {listed}, metainfo declares {declared}")
 ns = {"m": "http://www.freedesktop.org/standards/shared-mime-info"}
 database = ET.parse("/usr/share/mime/packages/freedesktop.org.xml").getroot()
-for extension in ("bmp", "ico", "tif", "tiff", "wmf", "emf"):
+for extension in ("bmp", "png", "ico", "tif", "tiff", "wmf", "emf"):
     types = [t.get("type") for t in database.findall("m:mime-type", ns)
              if any(g.get("pattern") == "*." + extension for g in t.findall("m:glob", ns))]
     if not types or not set(types) & set(listed):

@@ -51,7 +51,7 @@ expect -rw-r--r-- usr/share/doc/quillmere/changelog.gz
 expect -rw-r--r-- usr/share/man/man1/quillmere.1.gz
 grep -q "^d.* ./usr/local/" <<<"$contents" && fail "the package installs under /usr/local"
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libc6; do
+for library in libqt6widgets6 libpng16-16 libc6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library (dpkg-shlibdeps): $depends"
 done
 

@@ -182,7 +182,7 @@ def random_rgba(rng, width, height):
 
 # Files that must fail to load, by kind, with the extension each is named with.
 FAILING_KINDS = {"short": ".bmp", "not-bm": ".bmp", "planes": ".bmp", "rows-end-early": ".bmp",
-                 "unknown-extension": ".png"}
+                 "unknown-extension": ".gif"}
 
 
 def write_failing_file(path, kind, rng):

@@ -8,6 +8,7 @@
 #include "files/codec/file_source.h"
 #include "files/codec/invalid_bitmap.h"
 #include "files/codec/item_reader.h"
+#include "files/codec/png_decoder.h"
 #include "raster/exceptions.h"
 
 namespace {
@@ -48,6 +49,7 @@ TBitmap32 DecodeByExtension(ByteSource& source, const std::string& fileName,
         if (signature[0] != 'B' || signature[1] != 'M') ThrowInvalidBitmap();
         return DecodeBitmap(source);
     }
+    if (kind == "png") return DecodePng(source);
     const PictureDecoder* decoder = DecoderFor(kind, decoders);
     if (decoder == nullptr || !*decoder) {
         throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");

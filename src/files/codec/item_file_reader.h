@@ -1,5 +1,6 @@
 #pragma once
-// Reading an item file: a "BM" bitmap by the bitmap rules, anything else by its extension.
+// Reading an item file: a "BM" bitmap by the bitmap rules, anything else by its extension (PNG
+// here, icons, metafiles and TIFF images by the decoders given).
 
 #include <cstdint>
 #include <functional>
