@@ -1,4 +1,4 @@
-// The start-up baseline: the window a Qt developer writes first, of the program's size and
+// A second start-up reference: the window a Qt developer writes first, of the program's size and
 // title, with nothing in it.
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-// A second start-up reference: the bare window with one line of text in the program's font
-// size, so that the cost of starting the font system, which any window with text pays, shows
-// apart from the program's own.
+// The start-up baseline: the bare window with one line of text in the program's font size, so
+// that the cost of starting the font system, which any window with text pays, shows apart from
+// the program's own.
 
 #include <QApplication>
 #include <QLabel>

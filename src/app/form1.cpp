@@ -142,6 +142,7 @@ TForm1::TForm1() {
 
     saveDialog_ = std::make_unique<TSavePictureDialog>(Widget());
     sPicture = saveDialog_.get();
+    // The program's own title, spelled as it has always been: not a typo to correct.
     sPicture->Title = "Save pisture to :";
     sPicture->Filter = "Bitmaps (*.bmp)|*.bmp";
     sPicture->FilterIndex = 1;

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <optional>
+#include <ostream>
+#include <streambuf>
 
 #include "command_line/export_list.h"
 #include "export/item_export.h"
@@ -13,6 +15,24 @@
 #include "raster/exception_text.h"
 
 namespace {
+
+// A stream onto a stdio file. <iostream> is not used: its standard streams are set up before
+// main, which every start of the window would pay for.
+class StdioBuffer : public std::streambuf {
+  public:
+    explicit StdioBuffer(std::FILE* file) : file_(file) {}
+
+  protected:
+    int overflow(int c) override { return c == traits_type::eof() ? 0 : std::fputc(c, file_); }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        return static_cast<std::streamsize>(
+            std::fwrite(text, 1, static_cast<std::size_t>(count), file_));
+    }
+    int sync() override { return std::fflush(file_); }
+
+  private:
+    std::FILE* file_;
+};
 
 // The text the window's error box would show for the failure being handled.
 std::string CurrentFailure() {
@@ -99,21 +119,23 @@ int RunExportList(const std::string& listFile, const PictureDecoders& decoders,
 }
 
 int RunWithoutWindow(const CommandLine& command, const PictureDecoders& decoders) {
+    StdioBuffer standardError(stderr);
+    std::ostream errors(&standardError);
     switch (command.What) {
         case CommandLine::Action::Help:
-            std::cout << HelpText();
+            std::fputs(HelpText().c_str(), stdout);
             return 0;
         case CommandLine::Action::Version:
-            std::cout << VersionText();
+            std::fputs(VersionText().c_str(), stdout);
             return 0;
         case CommandLine::Action::Export:
-            return RunExport(command.Export, decoders, std::cerr);
+            return RunExport(command.Export, decoders, errors);
         case CommandLine::Action::ExportList:
-            return RunExportList(command.ListFile, decoders, std::cerr, isatty(STDERR_FILENO) == 1);
+            return RunExportList(command.ListFile, decoders, errors, isatty(STDERR_FILENO) == 1);
         case CommandLine::Action::Window:
         case CommandLine::Action::BadArguments:
             break;
     }
-    std::cerr << UsageLine() << '\n';
+    errors << UsageLine() << '\n';
     return 2;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "pictures/picture_decoders.h"
-#include "toolkit/window_font.h"
 
 HeadlessPictures::HeadlessPictures()
     : argv_{const_cast<char*>("quillmere"), const_cast<char*>("-platform"),
@@ -17,7 +16,7 @@ HeadlessPictures::HeadlessPictures()
         };
     };
     const PictureDecoders qt = QtPictureDecoders();
-    decoders_ = {afterStart(qt.Icon), afterStart(qt.Metafile), afterStart(qt.Tiff)};
+    decoders_ = {afterStart(qt.Icon), qt.Metafile, afterStart(qt.Tiff)};
 }
 
 HeadlessPictures::~HeadlessPictures() = default;
@@ -32,5 +31,4 @@ void HeadlessPictures::StartQt() {
         }
     });
     application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    QGuiApplication::setFont(WindowFont());
 }

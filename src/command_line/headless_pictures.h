@@ -7,10 +7,10 @@
 
 class QGuiApplication;
 
-// The window's decoders draw with Qt, whose fonts and image plugins need an application object.
-// Without one already, an application on the offscreen platform, which needs no display, is
-// made the first time a picture that is no "BM" bitmap is read: bitmap exports never wait for
-// it. Drawing defaults to the window's font, so pictures come out as in the window.
+// The window's icon and TIFF decoders draw with Qt, whose image plugins need an application
+// object. Without one already, an application on the offscreen platform, which needs no display,
+// is made the first time such a picture is read: bitmap exports never wait for it, nor metafile
+// exports, which the metafile reader draws in a process of its own.
 class HeadlessPictures {
   public:
     HeadlessPictures();

@@ -1,23 +1,57 @@
 #include "pictures/metafile_decoder.h"
 
-#include <QByteArray>
-#include <QSvgRenderer>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
-#include "pictures/metafile_emf.h"
-#include "pictures/metafile_wmf.h"
-#include "pictures/picture_transparency.h"
+#include "pictures/child_process.h"
 #include "raster/exceptions.h"
 
-void DecodeMetafile(std::span<const std::uint8_t> content, TBitmap32& into) {
-    const std::optional<std::string> svg = IsEmf(content)   ? EmfToSvg(content)
-                                           : IsWmf(content) ? WmfToSvg(content)
-                                                            : std::nullopt;
-    if (!svg) throw EInvalidGraphic("Metafile is not valid");
-    QSvgRenderer renderer(QByteArray::fromStdString(*svg));
-    // The converters give the document the picture's own size in pixels.
-    const QSize size = renderer.defaultSize();
-    if (!renderer.isValid() || size.isEmpty()) throw EInvalidGraphic("Metafile is not valid");
-    TransparencyByWhiteAndRed(
-        size, [&](QPainter& painter) { renderer.render(&painter, QRectF(QPointF(0, 0), size)); },
-        into);
+#ifndef QUILLMERE_METAFILE_READER_FROM_BIN
+#error "QUILLMERE_METAFILE_READER_FROM_BIN: the reader's path from the program's folder"
+#endif
+
+namespace {
+
+// The reader's exit statuses.
+constexpr int Drawn = 0;
+constexpr int OutOfResources = 2;
+
+[[noreturn]] void NotValid() {
+    throw EInvalidGraphic("Metafile is not valid");
+}
+
+void Decode(const std::string& readerPath, std::chrono::milliseconds timeLimit,
+            std::span<const std::uint8_t> content, TBitmap32& into) {
+    ChildProcess reader(readerPath, content, timeLimit);
+    if (!reader.Started()) NotValid();
+    std::uint32_t size[2];
+    if (!reader.Read(size, sizeof size)) {
+        if (reader.Wait() == OutOfResources) throw EOutOfResources();
+        NotValid();
+    }
+    if (!TBitmap32::FitsLimit(size[0], size[1])) NotValid();
+    TBitmap32 picture;
+    // Where this process cannot have the memory, the reader is stopped before it draws.
+    picture.SetSizeForOverwrite(static_cast<int>(size[0]), static_cast<int>(size[1]));
+    const bool complete = reader.Read(picture.Bits(), picture.PixelCount() * sizeof(TColor32));
+    const std::optional<int> status = reader.Wait();
+    if (status == OutOfResources) throw EOutOfResources();
+    if (!complete || status != Drawn) NotValid();
+    into.TakePixels(picture);
+}
+
+}  // namespace
+
+PictureDecoder MetafileDecoder(std::string readerPath, std::chrono::milliseconds timeLimit) {
+    return [readerPath = std::move(readerPath), timeLimit](std::span<const std::uint8_t> content,
+                                                           TBitmap32& into) {
+        Decode(readerPath, timeLimit, content, into);
+    };
+}
+
+std::string MetafileReaderBesideProgram() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / QUILLMERE_METAFILE_READER_FROM_BIN).lexically_normal().string();
 }

@@ -5,5 +5,5 @@
 #include "pictures/tiff_decoder.h"
 
 PictureDecoders QtPictureDecoders() {
-    return {DecodeIcon, DecodeMetafile, DecodeTiff};
+    return {DecodeIcon, MetafileDecoder(MetafileReaderBesideProgram()), DecodeTiff};
 }

@@ -3,5 +3,6 @@
 
 #include "files/codec/item_file_reader.h"
 
-// The icon, metafile and TIFF decoders, drawn with Qt and the metafile libraries.
+// The icon and TIFF decoders, drawn with Qt, and the metafile decoder, which runs the metafile
+// reader installed beside the program.
 PictureDecoders QtPictureDecoders();

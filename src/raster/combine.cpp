@@ -4,13 +4,9 @@
 
 #include "raster/blend_vector.h"
 
-// Blend rule, S over D with S's alpha A and master alpha M:
-//   M = 255: A = 0 leaves D; A = 255 gives S (all four channels); otherwise every channel c
-//            of blue, green, red and alpha becomes (A * S.c + (256 - A) * D.c + 128) div 256.
-//   M < 255: the effective alpha E = ((A + 1) * M) div 256 takes A's place; E = 0 leaves D.
-//   M = 0:   nothing is drawn.
-// Both cases are one formula with weight W: W = ((A + 1) * M) div 256, which equals A when
-// M = 255, raised to 256 for an opaque pixel at M = 255 so that S is copied; W = 0 leaves D.
+// The blend rule's cases are one formula with weight W = ((A + 1) * M) div 256, which equals A
+// when M = 255, raised to 256 for an opaque pixel at M = 255 so that S is copied; W = 0
+// leaves D.
 
 TColor32 BlendPixel(TColor32 source, TColor32 destination, std::uint8_t masterAlpha) {
     const unsigned alpha = AlphaComponent(source);

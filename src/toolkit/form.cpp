@@ -4,7 +4,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QIcon>
-#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "toolkit/application.h"
 #include "toolkit/control.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/png_picture.h"
 
 class TForm::Window : public QWidget {
   public:
@@ -135,11 +135,8 @@ void TForm::SetColor(int color) {
 }
 
 void TForm::SetIcon(const std::string& pngResource) {
-    // Named and not guessed: guessing asks every picture plugin in turn, which loads them
-    // all (libtiff and the rest) before the first frame.
-    QImageReader reader(QString::fromStdString(pngResource), "png");
-    reader.setAutoDetectImageFormat(false);
-    window_->setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
+    window_->setWindowIcon(
+        QIcon(QPixmap::fromImage(ReadPngPicture(QString::fromStdString(pngResource)))));
 }
 
 void TForm::SetTabOrder(const std::vector<TControl*>& controls) {

@@ -2,10 +2,11 @@
 
 #include <qdrawutil.h>
 #include <QApplication>
-#include <QImageReader>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+
+#include "toolkit/png_picture.h"
 
 namespace {
 
@@ -17,18 +18,12 @@ const char* const FusionFramePicture =
 constexpr int FrameCorner = 6;
 constexpr int TitleGap = 3;
 
-QPixmap ReadPng(const char* resource) {
-    QImageReader reader(QString::fromLatin1(resource), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
 }  // namespace
 
 GroupBoxStyle::GroupBoxStyle()
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
       frame_(baseStyle()->name().compare("fusion", Qt::CaseInsensitive) == 0
-                 ? ReadPng(FusionFramePicture)
+                 ? QPixmap::fromImage(ReadPngPicture(FusionFramePicture))
                  : QPixmap()) {}
 
 void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

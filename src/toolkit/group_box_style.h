@@ -1,7 +1,7 @@
 #pragma once
-// The look of a group box: the application's style, with the frame's picture read as the PNG
-// it is. The style's own read guesses the format, which loads every picture plugin (libtiff
-// and the rest) while the first frame is painted.
+// The look of a group box: the application's style, with the frame's picture read by libpng.
+// The style's own read guesses the format, which loads every picture plugin (libtiff and the
+// rest) while the first frame is painted.
 
 #include <QPixmap>
 #include <QProxyStyle>

@@ -5,9 +5,9 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "app/picture_decoder_fixture.h"
 #include "codec/address_limit.h"
 #include "item_fixture.h"
-#include "pictures/picture_decoder_fixture.h"
 
 namespace {
 

@@ -16,6 +16,9 @@ import tempfile
 USAGE = ("Usage: quillmere [FILE] | --export ITEM --offset X,Y --output FILE | "
          "--export-list LIST | --help | --version\n")
 W, H = 260, 237
+# A placeable metafile 16 pixels square: a red rectangle over its middle half, on nothing.
+METAFILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                        "red-square.wmf")
 
 
 class Failure(Exception):
@@ -63,6 +66,13 @@ def write_item(path, width, height):
         f.write(header + pixels)
 
 
+def export_file(pixels):
+    """An exported file's bytes: the header, then the pixels, rows top first."""
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + 4 * W * H, 0, 0, 54, 40, W, -H, 1, 32,
+                         0, 4 * W * H, 0, 0, 0, 0)
+    return header + bytes(pixels)
+
+
 def expected_export(width, height, ox, oy):
     """The item over black at (ox, oy): key colours left out, every pixel opaque."""
     out = bytearray(bytes((0, 0, 0, 255)) * (W * H))
@@ -71,9 +81,17 @@ def expected_export(width, height, ox, oy):
             rgb = item_pixel(x - ox, y - oy)
             if not (max(rgb) <= 7 or min(rgb) >= 248):
                 out[(y * W + x) * 4:(y * W + x) * 4 + 3] = bytes(reversed(rgb))
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + 4 * W * H, 0, 0, 54, 40, W, -H, 1, 32,
-                         0, 4 * W * H, 0, 0, 0, 0)
-    return header + bytes(out)
+    return export_file(out)
+
+
+def exported_square(ox, oy):
+    """The metafile fixture's red square, its pixels 4 to 11 on either axis, over black at
+    (ox, oy); the rest of the metafile is transparent and left out."""
+    out = bytearray(bytes((0, 0, 0, 255)) * (W * H))
+    for y in range(max(oy + 4, 0), min(oy + 12, H)):
+        for x in range(max(ox + 4, 0), min(ox + 12, W)):
+            out[(y * W + x) * 4 + 2] = 255
+    return export_file(out)
 
 
 def check_texts(program, version):
@@ -103,6 +121,11 @@ def check_export(program, tmp):
            0, "", "", "export of an icon")
     if open(os.path.join(tmp, "icon.bmp"), "rb").read() != expected_export(37, 23, 5, -3):
         raise Failure("the icon's export differs from the bitmap's")
+    # Metafiles are drawn by the metafile reader, which the program finds beside itself.
+    expect(run(program, "--export", METAFILE, "--offset", "5,-3", "--output", "wmf.bmp", cwd=tmp),
+           0, "", "", "export of a metafile")
+    if open(os.path.join(tmp, "wmf.bmp"), "rb").read() != exported_square(5, -3):
+        raise Failure("the metafile's export differs from its red square over black at (5, -3)")
     missing = os.path.join(tmp, "missing.bmp")
     expect(run(program, "--export", missing, "--offset", "0,0", "--output", "o.bmp"), 1, "",
            f'Cannot open file "{missing}". No such file or directory.\n', "missing item")

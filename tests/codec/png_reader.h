@@ -1,6 +1,5 @@
 #pragma once
-// A small PNG reader for the corpus's reference pictures: every colour type and bit depth,
-// no interlacing. Channels of 16 bits keep their high byte.
+// The corpus's reference pictures, read by libpng as 8-bit blue, green, red and alpha.
 
 #include <cstdint>
 #include <string>

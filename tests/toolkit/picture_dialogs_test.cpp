@@ -23,10 +23,10 @@
 #include <QUrl>
 #include <functional>
 
+#include "app/picture_decoder_fixture.h"
 #include "codec/address_limit.h"
 #include "codec/bitmap_fixture.h"
 #include "files/codec/item_file_reader.h"
-#include "pictures/picture_decoder_fixture.h"
 #include "pictures/picture_decoders.h"
 #include "toolkit/picture_panel.h"
 #include "toolkit/picture_preview.h"

@@ -2,20 +2,19 @@
 // exact, the messages for content that cannot be read, and the size limits.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/picture_decoder_fixture.h"
 #include "codec/bitmap_fixture.h"
-#include "pictures/metafile_sandbox.h"
-#include "pictures/picture_decoder_fixture.h"
+#include "pictures/metafile_decoder.h"
 #include "pictures/picture_decoders.h"
 #include "raster/exceptions.h"
 
@@ -224,12 +223,27 @@ TEST(BitmapDecoder, ReadsAColourTableThatThePixelsOverlapAsQtDoes) {
     }
 }
 
-TEST(MetafileSandbox, ALibraryThatCrashesOrHangsCostsOnlyThePicture) {
-    EXPECT_EQ(RunIsolated([]() -> std::optional<std::string> { std::abort(); }), std::nullopt);
-    const auto hang = []() -> std::optional<std::string> {
-        for (;;) pause();
+// The reader runs apart from the program: one that crashes, hangs, or stops short costs only the
+// picture, and its word that memory could not be had is the program's message for that.
+TEST(MetafileDecoder, AReaderThatCrashesOrHangsCostsOnlyThePicture) {
+    const TempFolder folder;
+    const auto reader = [&](const std::string& name, const std::string& script) {
+        const std::string path = folder.Write(name, {script.begin(), script.end()});
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
     };
-    EXPECT_EQ(RunIsolated(hang, std::chrono::milliseconds(100)), std::nullopt);
-    EXPECT_EQ(RunIsolated([] { return std::optional<std::string>(); }), std::nullopt);
-    EXPECT_EQ(RunIsolated([] { return std::optional<std::string>("<svg/>"); }), "<svg/>");
+    const std::pair<std::string, std::string> cases[] = {
+        {reader("crashes", "#!/bin/sh\nkill -SEGV $$\n"), "Metafile is not valid"},
+        {reader("hangs", "#!/bin/sh\nexec sleep 60\n"), "Metafile is not valid"},
+        {reader("stops-short", "#!/bin/sh\nprintf '\\001\\0\\0\\0\\001\\0\\0\\0'\n"),
+         "Metafile is not valid"},
+        {folder.Path() + "/missing", "Metafile is not valid"},
+        {reader("out-of-memory", "#!/bin/sh\nexit 2\n"), EOutOfResources().what()},
+    };
+    for (const auto& [path, message] : cases) {
+        EXPECT_EQ(
+            MessageOf(MetafileDecoder(path, std::chrono::milliseconds(300)), PlaceableWmf(16, 96)),
+            message)
+            << path;
+    }
 }

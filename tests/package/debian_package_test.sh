@@ -2,7 +2,7 @@
 # Builds the Debian package from the build tree into a scratch folder, checks it with lintian
 # and dpkg-deb, unpacks it into a scratch root, asks the unpacked program its version and
 # starts it on a private X server until its window is mapped.
-# Usage: check_package.sh BUILD_DIR VERSION
+# Usage: debian_package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1 version=$2
 source "$(dirname "$0")/../../tools/private-display.sh"
@@ -38,6 +38,7 @@ expect() {
 }
 app_id=io.github.quillmere.Quillmere
 expect -rwxr-xr-x usr/bin/quillmere
+expect -rwxr-xr-x usr/libexec/quillmere/metafile-reader
 expect -rw-r--r-- "usr/share/applications/$app_id.desktop"
 expect -rw-r--r-- "usr/share/metainfo/$app_id.metainfo.xml"
 for size in 16 32 48 64 128 256; do
@@ -51,7 +52,7 @@ expect -rw-r--r-- usr/share/doc/quillmere/changelog.gz
 expect -rw-r--r-- usr/share/man/man1/quillmere.1.gz
 grep -q "^d.* ./usr/local/" <<<"$contents" && fail "the package installs under /usr/local"
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libpng16-16 libc6; do
+for library in libqt6widgets6 libqt6svg6 libwmf libemf2svg libpng16-16 libc6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library (dpkg-shlibdeps): $depends"
 done
 
@@ -60,6 +61,10 @@ dpkg -x "$deb" "$root"
 answer=$(env -u DISPLAY "$root/usr/bin/quillmere" --version 2>&1) ||
     fail "the unpacked program's --version failed: $answer"
 [[ "$answer" == "quillmere $version" ]] || fail "--version says '$answer'"
+# The unpacked program finds its metafile reader under libexec.
+metafile="$(dirname "$0")/../support/red-square.wmf"
+answer=$(env -u DISPLAY "$root/usr/bin/quillmere" --export "$metafile" --offset 0,0 \
+    --output "$scratch/metafile.bmp" 2>&1) || fail "the unpacked program's metafile export: $answer"
 start_private_display
 "$root/usr/bin/quillmere" 2>"$scratch/app.log" &
 app=$!

@@ -1,4 +1,4 @@
-#include "pictures/metafile_emf.h"
+#include "metafile_reader/metafile_emf.h"
 
 #include <emf2svg.h>
 
@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "pictures/metafile_bytes.h"
-#include "pictures/metafile_sandbox.h"
+#include "metafile_reader/metafile_bytes.h"
 
 namespace {
 
@@ -64,7 +63,9 @@ std::optional<Size> PictureSize(std::span<const std::uint8_t> content) {
     return std::nullopt;
 }
 
-std::optional<std::string> Convert(std::vector<char> content, Size size) {
+std::optional<std::string> Convert(std::span<const std::uint8_t> bytes, Size size) {
+    // The library reads a mutable buffer.
+    std::vector<char> content(bytes.begin(), bytes.end());
     char noNamespace[] = "";
     generatorOptions options{};
     options.nameSpace = noNamespace;
@@ -91,6 +92,5 @@ std::optional<std::string> EmfToSvg(std::span<const std::uint8_t> content) {
     if (!IsEmf(content) || !RecordsHoldTogether(content)) return std::nullopt;
     const std::optional<Size> size = PictureSize(content);
     if (!size || size->Width < 1 || size->Height < 1) return std::nullopt;
-    std::vector<char> copy(content.begin(), content.end());
-    return RunIsolated([&] { return Convert(std::move(copy), *size); });
+    return Convert(content, *size);
 }

@@ -1,14 +1,11 @@
 // The decoders of icons, TIFF images and metafiles on 256 x 256 pictures, beside the fixed cost
-// of running a metafile library in a child process, in the same run.
+// of running the metafile reader, a program of its own, in the same run.
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
-#include <string>
-
-#include "pictures/metafile_sandbox.h"
-#include "pictures/picture_decoder_fixture.h"
+#include "app/picture_decoder_fixture.h"
 #include "pictures/picture_decoders.h"
+#include "raster/exceptions.h"
 
 namespace {
 
@@ -49,11 +46,18 @@ void DecodeEmf(benchmark::State& state) {
 }
 BENCHMARK(DecodeEmf);
 
-void ChildProcessAlone(benchmark::State& state) {
+// The reader started and given content that is no metafile, which it refuses at once.
+void ReaderAlone(benchmark::State& state) {
+    const PictureDecoder decoder = QtPictureDecoders().Metafile;
+    const Bytes content{'n', 'o', 'n', 'e'};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RunIsolated([] { return std::optional<std::string>("<svg/>"); }));
+        TBitmap32 bitmap;
+        try {
+            decoder(content, bitmap);
+        } catch (const EInvalidGraphic&) {
+        }
     }
 }
-BENCHMARK(ChildProcessAlone);
+BENCHMARK(ReaderAlone);
 
 }  // namespace

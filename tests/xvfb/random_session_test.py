@@ -3,8 +3,9 @@
 openbox), driven as a user drives it, and after every action the view and the magnifier on the
 screen, and every exported file byte for byte, compared with what session_model says.
 
-Usage: random_session.py PROGRAM BODIES_FOLDER OUTPUT_FOLDER [--seed N|new] [--actions N]
-           [--sessions K] [--max-seconds S] [--skip KIND,...] [--replay ACTIONS.json]
+Usage: random_session_test.py PROGRAM BODIES_FOLDER OUTPUT_FOLDER [--seed N|new]
+           [--actions N] [--sessions K] [--max-seconds S] [--skip KIND,...]
+           [--replay ACTIONS.json]
 
 Each session starts the program afresh. The seed is printed first; --seed new draws a fresh one,
 so that each run explores new ground, and --seed N runs it again. A difference stops the run with

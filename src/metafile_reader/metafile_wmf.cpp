@@ -1,4 +1,4 @@
-#include "pictures/metafile_wmf.h"
+#include "metafile_reader/metafile_wmf.h"
 
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
@@ -6,8 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "pictures/metafile_bytes.h"
-#include "pictures/metafile_sandbox.h"
+#include "metafile_reader/metafile_bytes.h"
 
 namespace {
 
@@ -68,8 +67,10 @@ int ClearText(void* context) {
     return 0;
 }
 
-// Runs libwmf's SVG device over the content; the caller isolates it.
-std::optional<std::string> Convert(std::vector<unsigned char> content, bool placeable) {
+// Runs libwmf's SVG device over the content.
+std::optional<std::string> Convert(std::span<const std::uint8_t> bytes, bool placeable) {
+    // The library reads a mutable buffer.
+    std::vector<unsigned char> content(bytes.begin(), bytes.end());
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     const unsigned long flags =
@@ -109,7 +110,5 @@ bool IsWmf(std::span<const std::uint8_t> content) {
 
 std::optional<std::string> WmfToSvg(std::span<const std::uint8_t> content) {
     if (!IsWmf(content)) return std::nullopt;
-    const bool placeable = IsPlaceable(content);
-    std::vector<unsigned char> copy(content.begin(), content.end());
-    return RunIsolated([&] { return Convert(std::move(copy), placeable); });
+    return Convert(content, IsPlaceable(content));
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Validates the desktop entry and the metainfo, installs the build into a scratch prefix and
 # checks that a desktop would find there everything it needs to list and launch the program.
-# Usage: check_install.sh SOURCE_DIR BUILD_DIR CMAKE VERSION
+# Usage: install_layout_test.sh SOURCE_DIR BUILD_DIR CMAKE VERSION
 set -euo pipefail
 source_dir=$1 build_dir=$2 cmake=$3 version=$4
 failures=0
@@ -62,7 +62,8 @@ validate "$source_dir/packaging/$app_id.desktop" "$source_dir/packaging/$app_id.
 # The release notes describe the project's version: a new version needs a new entry in each.
 newest_entry=$(sed -n '1s/^quillmere (\(.*\)).*/\1/p' "$source_dir/packaging/changelog")
 [[ "$newest_entry" == "$version" ]] || fail "the changelog's newest entry is '$newest_entry'"
-newest_release=$(grep -m1 -o '<release version="[^"]*"' "$source_dir/packaging/$app_id.metainfo.xml")
+newest_release=$(grep -m1 -o '<release version="[^"]*"' \
+    "$source_dir/packaging/$app_id.metainfo.xml")
 [[ "$newest_release" == "<release version=\"$version\"" ]] ||
     fail "the metainfo's newest release is not $version: $newest_release"
 
@@ -86,6 +87,14 @@ if [[ -f "$desktop" && -f "$metainfo" ]]; then
     grep -qx "Exec=$exec_name %f" "$desktop" || fail "the desktop entry does not pass the file (%f)"
     check_media_types "$desktop" "$metainfo"
 fi
+
+# The program finds its metafile reader where it is installed, and starts without the metafile
+# libraries and the SVG renderer, which only the reader links.
+metafile="$source_dir/tests/support/red-square.wmf"
+answer=$(env -u DISPLAY "$prefix/bin/quillmere" --export "$metafile" --offset 0,0 \
+    --output "$prefix/metafile.bmp" 2>&1) || fail "the installed program's metafile export: $answer"
+linked=$(ldd "$prefix/bin/quillmere" | grep -E 'libwmf|libemf2svg|libuemf|Qt6Svg|libjpeg' || true)
+[[ -z "$linked" ]] || fail "the program links what only the metafile reader needs: $linked"
 
 # The example items, each one the committed file.
 for item in "$source_dir"/resources/examples/*.bmp; do
