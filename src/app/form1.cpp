@@ -91,6 +91,8 @@ TForm1::TForm1() {
     grpGump->SetItemIndex(0);
 
     btnLoad = CreateButton(this, "Load", 415, 390, 48);
+    btnLoad->SetHint("Load the item picture");
+    btnLoad->SetShortCut(Qt::CTRL | Qt::Key_O);
     UpX = CreateUpDown(this, TUDOrientation::udHorizontal, 416, 24);
     UpY = CreateUpDown(this, TUDOrientation::udVertical, 440, 17);
     Edit1 = CreateHiddenEdit(this, 390, 26);
@@ -123,6 +125,8 @@ TForm1::TForm1() {
     ZoomBar->SetThumbLength(14);
 
     btnSave = CreateButton(this, "Save", 365, 390, 44);
+    btnSave->SetHint("Save the item picture");
+    btnSave->SetShortCut(Qt::CTRL | Qt::Key_S);
 
     ColorListBox = Create<TColorListBox>();
     ColorListBox->SetBounds(256, 355, 103, 60);
@@ -161,6 +165,13 @@ TForm1::TForm1() {
     Create<TStepKeys>(*UpX, Qt::Key_Left, Qt::Key_Right);
     Create<TStepKeys>(*UpY, Qt::Key_Down, Qt::Key_Up);
 
+    actUndo = Create<TAction>();
+    actUndo->SetShortCut(Qt::CTRL | Qt::Key_Z);
+    actRedo = Create<TAction>();
+    actRedo->SetShortCut(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    actClose = Create<TAction>();
+    actClose->SetShortCut(Qt::CTRL | Qt::Key_Q);
+
     SetTabOrder({btnLoad, btnSave, Image, TrackBar, grpGump, ZoomBar, btnBlend, UpX, UpY, Edit1,
                  Edit2, Image2, ColorListBox});
 
@@ -172,9 +183,16 @@ TForm1::TForm1() {
     btnLoad->OnClick = Handler(this, &TForm1::btnLoadClick);
     Edit1->OnChange = Handler(this, &TForm1::Edit1Change);
     Edit2->OnChange = Handler(this, &TForm1::Edit2Change);
+    UpX->OnClick = Handler(this, &TForm1::UpXClick);
+    UpY->OnClick = Handler(this, &TForm1::UpYClick);
     btnBlend->OnClick = Handler(this, &TForm1::btnBlendClick);
     Image->OnClick = Handler(this, &TForm1::ImageClick);
     Image->OnMouseMove = Handler(this, &TForm1::ImageMouseMove);
+    Image->OnMiddleDragStart = Handler(this, &TForm1::ImageMiddleDragStart);
+    Image->OnMiddleDrag = Handler(this, &TForm1::ImageMiddleDrag);
     btnSave->OnClick = Handler(this, &TForm1::btnSaveClick);
     ZoomBar->OnChange = Handler(this, &TForm1::ZoomBarChange);
+    actUndo->OnExecute = Handler(this, &TForm1::actUndoExecute);
+    actRedo->OnExecute = Handler(this, &TForm1::actRedoExecute);
+    actClose->OnExecute = Handler(this, &TForm1::actCloseExecute);
 }

@@ -3,10 +3,13 @@
 // The handlers live with their subsystem: composition/, fitting/ and item_files/.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "export/export_file.h"
 #include "raster/bitmap_layer.h"
+#include "raster/geometry.h"
+#include "toolkit/action.h"
 #include "toolkit/bitmap32_list.h"
 #include "toolkit/color_list_box.h"
 #include "toolkit/form.h"
@@ -17,6 +20,8 @@
 #include "toolkit/standard_controls.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/up_down.h"
+
+class TOffsetHistory;  // fitting/offset_history.h
 
 class TForm1 : public TForm {
   public:
@@ -47,6 +52,10 @@ class TForm1 : public TForm {
     // view, its bottom edge left of it.
     TShape* ExportWidthMark;
     TShape* ExportHeightMark;
+    // The window's commands that have no control: undo and redo of the offsets, and close.
+    TAction* actUndo;
+    TAction* actRedo;
+    TAction* actClose;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -61,6 +70,13 @@ class TForm1 : public TForm {
     void btnSaveClick(TObject* Sender);
     void ZoomBarChange(TObject* Sender);
     void FormDropFile(TObject* Sender, const std::string& FileName);
+    void UpXClick(TObject* Sender, TUDBtnType Button);
+    void UpYClick(TObject* Sender, TUDBtnType Button);
+    void ImageMiddleDragStart(TObject* Sender);
+    void ImageMiddleDrag(TObject* Sender, int DX, int DY);
+    void actUndoExecute(TObject* Sender);
+    void actRedoExecute(TObject* Sender);
+    void actCloseExecute(TObject* Sender);
 
     void UpdateMagnifier(int X, int Y);
 
@@ -75,9 +91,20 @@ class TForm1 : public TForm {
     bool ItemLoaded = false;
     int CursorX = 0;
     int CursorY = 0;
+    // The offsets since the last load, for undo; none before the first. Shared only so that its
+    // type need be complete in fitting/ alone.
+    std::shared_ptr<TOffsetHistory> OffsetHistory;
+    // The offset when the middle button went down on the view: the drag moves from there. None
+    // once an undo, a redo or a load has let go of the item.
+    std::optional<TPoint> DragStart;
 
   private:
     void UpdateItemLocation();
+    // Moves the item through the arrow controls, as their steps do: the edits, the labels and
+    // the limits as after the arrows.
+    void MoveItemTo(TPoint offset);
+    // A load's fresh fitting starts a history of its own.
+    void StartOffsetHistory();
     void ApplyColorKeys();
     // The steps after an accepted Load dialog, for the dialog's file name.
     void LoadChosenItem();

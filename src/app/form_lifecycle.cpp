@@ -28,3 +28,7 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     Image->RemoveLayer(*ItemLayer);
     ItemLayer = nullptr;
 }
+
+void TForm1::actCloseExecute(TObject*) {
+    Close();
+}

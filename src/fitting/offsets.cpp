@@ -1,9 +1,11 @@
-// The item offset: the hidden edits that carry the arrow controls' values.
+// The item offset: the hidden edits that carry the arrow controls' values, and the steps the
+// arrows take.
 
 #include <charconv>
 #include <string>
 
 #include "app/form1.h"
+#include "fitting/offset_history.h"
 #include "raster/exceptions.h"
 
 namespace {
@@ -34,4 +36,22 @@ void TForm1::Edit2Change(TObject*) {
     OffsetY = static_cast<int>(-static_cast<long long>(value));
     Label2->SetCaption("Y: " + std::to_string(OffsetY));
     UpdateItemLocation();
+}
+
+// A run of steps in one direction, by the arrows or the keys, is one step of the history.
+void TForm1::UpXClick(TObject*, TUDBtnType Button) {
+    if (!OffsetHistory) return;
+    OffsetHistory->Record({OffsetX, OffsetY},
+                          Button == TUDBtnType::btNext ? TOffsetRun::Right : TOffsetRun::Left);
+}
+
+void TForm1::UpYClick(TObject*, TUDBtnType Button) {
+    if (!OffsetHistory) return;
+    OffsetHistory->Record({OffsetX, OffsetY},
+                          Button == TUDBtnType::btNext ? TOffsetRun::Up : TOffsetRun::Down);
+}
+
+void TForm1::MoveItemTo(TPoint offset) {
+    UpX->SetPosition(offset.X);
+    UpY->SetPosition(-offset.Y);
 }

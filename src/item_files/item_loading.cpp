@@ -55,6 +55,7 @@ void TForm1::LoadChosenItem() {
     Edit2->SetText("0");
     OffsetX = 0;
     OffsetY = 0;
+    StartOffsetHistory();
     TrackBar->SetEnabled(true);
     btnBlend->SetEnabled(true);
     btnSave->SetEnabled(true);

@@ -1,7 +1,14 @@
 #pragma once
-// Integer and floating-point rectangles; right and bottom are exclusive.
+// Integer points, and integer and floating-point rectangles; right and bottom are exclusive.
 
 #include <algorithm>
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+
+    constexpr bool operator==(const TPoint&) const = default;
+};
 
 struct TRect {
     int Left = 0;

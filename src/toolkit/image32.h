@@ -24,6 +24,9 @@ using TShiftState = int;
 using TImgMouseMoveEvent =
     std::function<void(TObject* Sender, TShiftState Shift, int X, int Y, TBitmapLayer* Layer)>;
 
+// A drag's whole view pixels from the pixel pressed on to the pixel under the pointer.
+using TImgDragEvent = std::function<void(TObject* Sender, int DX, int DY)>;
+
 class TImage32;
 
 // A control's on-screen surface, in the control's client pixels.
@@ -86,6 +89,13 @@ class TImage32 : public TControl {
     TNotifyEvent OnClick;
     // Every mouse move over the view, and outside it while a left press on it is held.
     TImgMouseMoveEvent OnMouseMove;
+    // A drag with the middle button pressed on the view: OnMiddleDragStart at the press, then
+    // OnMiddleDrag, before the move's OnMouseMove, whenever the view pixels between the pixel
+    // pressed on and the one under the pointer change, over the view or beyond it, until the
+    // release. None runs while a handler runs: a press then starts no drag, and a move then is
+    // reported with the next one.
+    TNotifyEvent OnMiddleDragStart;
+    TImgDragEvent OnMiddleDrag;
 
   private:
     class Surface;

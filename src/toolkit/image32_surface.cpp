@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "toolkit/dispatch.h"
 #include "toolkit/view_registry.h"
 
 namespace {
@@ -120,12 +121,18 @@ void TImage32::Surface::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+QPoint TImage32::Surface::PixelUnder(const QMouseEvent& event) const {
+    return {static_cast<int>(std::floor(event.position().x())),
+            static_cast<int>(std::floor(event.position().y()))};
+}
+
 bool TImage32::Surface::Shows(QPoint point) const {
     return rect().contains(point) && window()->childAt(mapTo(window(), point)) == this;
 }
 
 void TImage32::Surface::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressed_ = leftHeld_ = true;
+    if (event->button() == Qt::MiddleButton) StartMiddleDrag(*event);
 }
 
 void TImage32::Surface::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -134,9 +141,12 @@ void TImage32::Surface::mouseDoubleClickEvent(QMouseEvent* event) {
         pressed_ = false;
         leftHeld_ = true;
     }
+    // A second drag right after the first is a drag all the same.
+    if (event->button() == Qt::MiddleButton) StartMiddleDrag(*event);
 }
 
 void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) dragFrom_.reset();
     if (event->button() != Qt::LeftButton) return;
     leftHeld_ = false;
     if (!pressed_) return;
@@ -148,13 +158,40 @@ void TImage32::Surface::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TImage32::Surface::mouseMoveEvent(QMouseEvent* event) {
-    const int x = static_cast<int>(std::floor(event->position().x()));
-    const int y = static_cast<int>(std::floor(event->position().y()));
+    const QPoint pixel = PixelUnder(*event);
+    MoveMiddleDrag(*event, pixel);
+    const int x = pixel.x();
+    const int y = pixel.y();
     // Qt hands the mouse to the view while any button pressed on it is held; only the left
     // button keeps the moves beyond the view's own area.
     if (!leftHeld_ && !Shows({x, y})) return;
     const TShiftState shift = ShiftOf(*event);
     image_.Raise([this, shift, x, y] {
         if (image_.OnMouseMove) image_.OnMouseMove(&image_, shift, x, y, image_.LayerAt(x, y));
+    });
+}
+
+void TImage32::Surface::StartMiddleDrag(const QMouseEvent& event) {
+    dragFrom_.reset();
+    if (HandlerRunning()) return;
+    dragFrom_ = PixelUnder(event);
+    dragReported_ = {};
+    image_.Raise([this] {
+        if (image_.OnMiddleDragStart) image_.OnMiddleDragStart(&image_);
+    });
+}
+
+void TImage32::Surface::MoveMiddleDrag(const QMouseEvent& event, QPoint pixel) {
+    if (!dragFrom_) return;
+    // A release that never reached the view (a window that took the mouse meanwhile) ends it.
+    if (!(event.buttons() & Qt::MiddleButton)) {
+        dragFrom_.reset();
+        return;
+    }
+    const QPoint extent = pixel - *dragFrom_;
+    if (extent == dragReported_ || HandlerRunning()) return;
+    dragReported_ = extent;
+    image_.Raise([this, extent] {
+        if (image_.OnMiddleDrag) image_.OnMiddleDrag(&image_, extent.x(), extent.y());
     });
 }

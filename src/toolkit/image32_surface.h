@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "raster/bitmap32.h"
@@ -21,9 +22,12 @@ class TImage32::Surface : public QWidget {
 
     // Recomposes the view's changed areas and schedules their painting.
     void Flush();
-    // Forgets a held left press: its release clicks nothing, and moves beyond the view are no
-    // longer reported.
-    void CancelPress() { pressed_ = leftHeld_ = false; }
+    // Forgets a held press: a left one's release clicks nothing and moves beyond the view are no
+    // longer reported; a middle one's drag ends.
+    void CancelPress() {
+        pressed_ = leftHeld_ = false;
+        dragFrom_.reset();
+    }
 
     // Draws onto the surface picture, which then covers area, and schedules its painting;
     // nothing while the surface is not visible, since such a picture would not survive.
@@ -44,13 +48,20 @@ class TImage32::Surface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // The view pixel under the pointer.
+    QPoint PixelUnder(const QMouseEvent& event) const;
     // The point (surface pixels) lies on the view itself, not beside it or under a control
     // stacked above it.
     bool Shows(QPoint point) const;
+    void StartMiddleDrag(const QMouseEvent& event);
+    // Reports the drag's new extent, if the middle press is still held and the pixel has changed.
+    void MoveMiddleDrag(const QMouseEvent& event, QPoint pixel);
 
     TImage32& image_;
     TBitmap32 picture_;      // the control's size once drawn on
     QRegion drawn_;          // where the picture covers the composition
     bool pressed_ = false;   // a left press whose release inside clicks
     bool leftHeld_ = false;  // a left press on the view, held: the mouse belongs to the view
+    std::optional<QPoint> dragFrom_;  // the pixel a held middle press was made on
+    QPoint dragReported_;             // the drag's extent last reported
 };

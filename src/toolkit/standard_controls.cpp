@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "toolkit/shortcut.h"
 #include "toolkit/window_font.h"
 
 namespace {
@@ -77,6 +78,27 @@ std::string TButton::Caption() const {
 
 void TButton::SetCaption(const std::string& caption) {
     static_cast<QPushButton*>(Widget())->setText(ButtonText(caption));
+}
+
+void TButton::SetHint(const std::string& hint) {
+    hint_ = hint;
+    UpdateToolTip();
+}
+
+void TButton::SetShortCut(QKeyCombination key) {
+    auto* button = static_cast<QPushButton*>(Widget());
+    AddShortCut(button, key, [button] { button->click(); });
+    shortCutText_ = ShortCutText(key);
+    UpdateToolTip();
+}
+
+void TButton::UpdateToolTip() {
+    QString text = QString::fromStdString(hint_);
+    if (!shortCutText_.empty()) {
+        if (!text.isEmpty()) text += ' ';
+        text += '(' + QString::fromStdString(shortCutText_) + ')';
+    }
+    Widget()->setToolTip(text);
 }
 
 TLabel::TLabel(TForm* owner) : TControl(owner, new LabelWidget()) {

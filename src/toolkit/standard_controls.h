@@ -1,6 +1,7 @@
 #pragma once
 // Buttons, labels and edits, with the events the form relies on.
 
+#include <QKeySequence>
 #include <string>
 
 #include "toolkit/control.h"
@@ -10,8 +11,19 @@ class TButton : public TControl {
     explicit TButton(TForm* owner);
     std::string Caption() const;
     void SetCaption(const std::string& caption);
-    // A left click, or Space or Enter while focused; not while disabled.
+    // The tooltip; none while empty. A shortcut's name follows it in brackets.
+    void SetHint(const std::string& hint);
+    // A key that clicks the button from anywhere in its window while the button is enabled
+    // (toolkit/shortcut.h).
+    void SetShortCut(QKeyCombination key);
+    // A left click, or Space or Enter while focused, or the shortcut; not while disabled.
     TNotifyEvent OnClick;
+
+  private:
+    void UpdateToolTip();
+
+    std::string hint_;
+    std::string shortCutText_;
 };
 
 // Painted on the form's own surface, beneath the windowed controls; sizes itself to its text

@@ -112,6 +112,9 @@ void TUpDown::Step(int direction, int count) {
     if (next == current) return;  // no wrap-around: at a limit a step does nothing
     position_ = next;
     WriteAssociate();
+    Raise([this, direction] {
+        if (OnClick) OnClick(this, direction > 0 ? TUDBtnType::btNext : TUDBtnType::btPrev);
+    });
 }
 
 void TUpDown::WriteAssociate() {

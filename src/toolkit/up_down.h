@@ -9,6 +9,9 @@
 class TEdit;
 
 enum class TUDOrientation { udHorizontal, udVertical };
+// The arrow a step went the way of: btNext the right or upper one, which raises the value.
+enum class TUDBtnType { btNext, btPrev };
+using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
 
 class TUpDown : public TControl {
   public:
@@ -27,6 +30,10 @@ class TUpDown : public TControl {
     // One step as the arrows give it: +1 is the right or upper arrow. Several steps at once
     // make one change, stopping at the limit.
     void Step(int direction, int count = 1);
+
+    // After each step that changed the value, by an arrow or a key, once the edit has taken the
+    // new value; not when the program sets the position.
+    TUDClickEvent OnClick;
 
   private:
     class KeyFilter;

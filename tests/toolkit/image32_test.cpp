@@ -7,6 +7,7 @@
 
 #include "raster/view_composition.h"
 #include "shown_pixels.h"
+#include "toolkit/dispatch.h"
 #include "toolkit/image32.h"
 #include "toolkit_fixture.h"
 
@@ -105,6 +106,41 @@ TEST_F(Image32Test, OnlyAHeldLeftPressKeepsReportingMovesBeyondTheView) {
     EXPECT_EQ(dragFromTheView(Qt::MiddleButton), (Points{{10, 10}, {20, 10}, {30, 10}}));
     EXPECT_EQ(dragFromTheView(Qt::LeftButton),
               (Points{{10, 10}, {20, 10}, {-30, 10}, {90, 70}, {30, 10}}));
+}
+
+TEST_F(Image32Test, AMiddleDragReportsItsExtentInViewPixelsUntilTheRelease) {
+    std::vector<std::string> events;
+    view->OnMiddleDragStart = [&](TObject*) { events.emplace_back("start"); };
+    view->OnMiddleDrag = [&](TObject*, int dx, int dy) {
+        events.push_back("drag " + std::to_string(dx) + "," + std::to_string(dy));
+    };
+    view->OnMouseMove = [&](TObject*, TShiftState, int x, int y, TBitmapLayer*) {
+        events.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    };
+    Show();
+    const auto move = [this](QPoint at) { QTest::mouseMove(Window(), InWindow(at)); };
+    move({10, 10});
+    QTest::mousePress(Window(), Qt::MiddleButton, {}, InWindow({10, 10}));
+    move({13, 8});
+    move({-30, 100});  // beyond the view: the extent alone
+    // Input run inside a handler moves nothing under it; the next move makes up for it.
+    Dispatch([&] { move({-29, 100}); });
+    move({-28, 100});
+    QTest::mouseRelease(Window(), Qt::MiddleButton, {}, InWindow({-28, 100}));
+    move({20, 20});
+    // Each press of a double click starts a drag; one made inside a handler starts none.
+    QTest::mouseDClick(Window(), Qt::MiddleButton, {}, InWindow({20, 20}));
+    QTest::mousePress(Window(), Qt::MiddleButton, {}, InWindow({20, 20}));
+    move({21, 20});
+    QTest::mouseRelease(Window(), Qt::MiddleButton, {}, InWindow({21, 20}));
+    Dispatch([&] { QTest::mousePress(Window(), Qt::MiddleButton, {}, InWindow({21, 20})); });
+    move({25, 20});
+    QTest::mouseRelease(Window(), Qt::MiddleButton, {}, InWindow({25, 20}));
+
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"move 10,10", "start", "drag 3,-2", "move 13,8",
+                                        "drag -40,90", "drag -38,90", "move 20,20", "start",
+                                        "start", "start", "drag 1,0", "move 21,20", "move 25,20"}));
 }
 
 TEST_F(Image32Test, AFailingHandlerCancelsTheHeldPress) {

@@ -87,6 +87,24 @@ TEST_F(UpDownTest, StepsGoFromTheNumberTheEditHolds) {
     }
 }
 
+TEST_F(UpDownTest, ClickFollowsEachStepThatChangedTheValueWithItsArrow) {
+    Build(TUDOrientation::udVertical);
+    std::vector<std::pair<TUDBtnType, std::string>> clicks;  // the arrow and the edit's text then
+    upDown->OnClick = [&](TObject* sender, TUDBtnType button) {
+        EXPECT_EQ(sender, upDown);
+        clicks.emplace_back(button, edit->Text());
+    };
+    QTest::mouseClick(Arrow(Qt::UpArrow), Qt::LeftButton);
+    QTest::mouseClick(Arrow(Qt::DownArrow), Qt::LeftButton);
+    upDown->Step(-1, 10);
+    upDown->SetPosition(300);                               // the program's, not a step
+    QTest::mouseClick(Arrow(Qt::UpArrow), Qt::LeftButton);  // at the limit: no change
+    using Clicks = std::vector<std::pair<TUDBtnType, std::string>>;
+    EXPECT_EQ(clicks, (Clicks{{TUDBtnType::btNext, "1"},
+                              {TUDBtnType::btPrev, "0"},
+                              {TUDBtnType::btPrev, "-10"}}));
+}
+
 TEST_F(UpDownTest, TextIsPlainDecimalWithoutGrouping) {
     Build(TUDOrientation::udHorizontal);
     upDown->SetRange(-5000, 5000);

@@ -3,12 +3,12 @@ a plain dictionary, so that a list of them replays the session), performs them t
 input path, tells the model what the rules make of them, and checks the screen."""
 
 from control_actions import (ArrowHold, ArrowPress, BodyChoice, ColourChoice, Keys, NudgeKeys,
-                             TrackBarKeys, TrackBarMouse, ZoomKeys)
+                             TrackBarKeys, TrackBarMouse, UndoKeys, ZoomKeys)
 from file_actions import Blend, Export, Load
 from pointer_actions import Drag, Move, ViewClick
 
 ACTIONS = {"move": Move(), "view-click": ViewClick(), "drag": Drag(),
-           "arrow": ArrowPress(), "arrow-hold": ArrowHold(), "nudge": NudgeKeys(),
+           "arrow": ArrowPress(), "arrow-hold": ArrowHold(), "nudge": NudgeKeys(), "undo": UndoKeys(),
            "track-keys": TrackBarKeys(),
            "track-mouse": TrackBarMouse(), "zoom-keys": ZoomKeys(), "body": BodyChoice(),
            "colour": ColourChoice(), "keys": Keys(), "load": Load(), "blend": Blend(),

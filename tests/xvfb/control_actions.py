@@ -85,6 +85,22 @@ class NudgeKeys(Action):
         session.check()
 
 
+class UndoKeys(Action):
+    """Ctrl+Z and Ctrl+Shift+Z, whatever control has the focus."""
+    weight = 5
+
+    def choose(self, session):
+        rng = session.rng
+        return {"keys": [rng.choice(["ctrl+z", "ctrl+z", "ctrl+shift+z"])
+                         for _ in range(rng.randrange(1, 4))]}
+
+    def perform(self, session, action):
+        for key in action["keys"]:
+            session.program.key(key)
+            session.each(lambda s: s.undo(forward="shift" in key))
+        session.check()
+
+
 class TrackBarKeys(Action):
     weight = 5
     KEYS = ["Left", "Right", "Home", "End"]

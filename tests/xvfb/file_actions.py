@@ -13,9 +13,13 @@ from harness.window import BUTTONS, ERROR_TITLE, LOAD_TITLE, SAVE_TITLE
 MOVE_AFTER_CLICK = 0.05  # seconds
 
 
+# The keys that click a button from anywhere in the window.
+SHORTCUTS = {"btnLoad": "ctrl+o", "btnSave": "ctrl+s"}
+
+
 def trigger_button(session, action, button):
-    """Clicks the button, or presses Space or Enter on it while it has the focus; True if the
-    button was enabled and so clicked."""
+    """Clicks the button, presses Space or Enter on it while it has the focus, or presses its
+    shortcut; True if the button was enabled and so clicked."""
     program = session.program
     trigger = action["trigger"]
     enabled = session.state.enabled(button)
@@ -24,6 +28,8 @@ def trigger_button(session, action, button):
         session.note_left_press()
         if enabled:
             set_focus(session, button)
+    elif trigger == "shortcut":
+        program.key(SHORTCUTS[button])
     else:
         program.key({"space": "space", "enter": "Return"}[trigger])
     return enabled
@@ -33,6 +39,8 @@ def choose_trigger(session, button):
     triggers = ["click", "click"]
     if session.state.focus == button:
         triggers += ["space", "enter"]
+    if button in SHORTCUTS:
+        triggers.append("shortcut")
     return session.rng.choice(triggers)
 
 

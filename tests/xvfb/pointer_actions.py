@@ -44,11 +44,14 @@ class ViewClick(Action):
         session.program.click_here(button, 2 if kind == "double" else 1)
         if kind in ("single", "double"):  # the second press of a double click clicks nothing
             session.each(lambda s: s.click_view())
+        if kind == "middle":  # a drag that goes nowhere, but a step of its own all the same
+            session.each(lambda s: s.middle_press())
         session.check()
 
 
 class Drag(Action):
-    """A button pressed on the view, the pointer taken out of it (and maybe back), released."""
+    """A button pressed on the view, the pointer taken out of it (and maybe back), released; the
+    middle button drags the item along."""
     weight = 8
     BUTTONS = {"left-button": 1, "middle-button": 2, "right-button": 3}
 
@@ -65,11 +68,24 @@ class Drag(Action):
         if button == 1:
             session.left_press_guard()
         session.program.press(button)
+        if button == 2:
+            session.each(lambda s: s.middle_press())
+            # The magnifier's picture from the hover before the drag moves the item.
+            session.check()
         for x, y in points[1:]:
-            report_move(session, x, y, button)
+            moved = session.move(x, y)
+            if moved and button == 2:
+                # The item moves before the magnifier follows the pointer.
+                extent = (x - points[0][0], y - points[0][1])
+                session.each(lambda s: s.middle_drag(extent))
+            report_move(session, x, y, button, moved)
             # Qt keeps only the last of several moves that wait together, as a mouse's stream
             # of moves allows: each one here is a move the view must see.
             session.program.wait_idle()
+            if button == 2:
+                # A later move beyond the view moves the item without refreshing the magnifier:
+                # its picture is the one this move left.
+                session.check()
         # Before the release: what the pointer hovers afterwards may change what the magnifier
         # read beside the view.
         session.check()

@@ -47,10 +47,19 @@ class State:
     magnifier: np.ndarray = None  # the last picture, None while blank
     magnifier_due: bool = False  # refreshed by the last action: the screen gives the picture
     focus: str = "btnLoad"
+    # Undo: the offsets since the load, one a step, and the one shown; the run that made the
+    # last step while it may still grow (an arrow's direction, or a drag), and the step it
+    # grows from.
+    steps: list = field(default_factory=lambda: [(0, 0)])
+    step: int = 0
+    run: tuple = None
+    run_from: int = 0
+    drag_from: tuple = None  # the offset a middle-button drag moves from, while it does
 
     def copy(self):
         twin = copy.copy(self)
         twin.offset, twin.up_down = list(self.offset), list(self.up_down)
+        twin.steps = list(self.steps)
         twin.item = copy.copy(self.item)
         return twin
 
@@ -62,7 +71,8 @@ class State:
                 self.item_file, self.track_bar, self.track_bar_enabled, self.blend_enabled,
                 self.save_enabled, tuple(self.offset), tuple(self.up_down), self.zoom,
                 self.cursor, None if self.magnifier is None else id(self.magnifier),
-                self.magnifier_due, self.focus)
+                self.magnifier_due, self.focus, tuple(self.steps), self.step, self.run,
+                self.run_from, self.drag_from)
 
     # What the screen must show.
 
@@ -142,6 +152,7 @@ class State:
         # The arrows step from the value their edits show, "0" after a load.
         self.up_down = [0, 0]
         self.track_bar_enabled = self.blend_enabled = self.save_enabled = True
+        self.steps, self.step, self.run, self.drag_from = [(0, 0)], 0, None, None
 
     def toggle_mode(self, reloaded):
         """btnBlendClick; reloaded is the file's pixels when entering transparent mode."""
@@ -165,9 +176,55 @@ class State:
             return
         self.up_down[axis] = value
         self.offset[axis] = value if axis == 0 else -value
+        self.place_item()
+        self.note_step(("arrow", axis, direction))
+
+    def place_item(self):
         height, width = self.item.drawn.shape[:2]
         left, top = self.offset
         self.item.rect = (left, top, left + width, top + height)
+
+    def move_item(self, offset):
+        """The item put at an offset through the arrow controls, as far as they go."""
+        self.up_down = [min(max(offset[0], -OFFSET_LIMIT), OFFSET_LIMIT),
+                        min(max(-offset[1], -OFFSET_LIMIT), OFFSET_LIMIT)]
+        self.offset = [self.up_down[0], -self.up_down[1]]
+        self.place_item()
+
+    # Undo: each step is one arrow's run in one direction (clicks, holds and Ctrl+arrow keys
+    # alike) or one drag; a step that ends where it began is none.
+
+    def note_step(self, run):
+        offset = tuple(self.offset)
+        if run != self.run:
+            if offset == self.steps[self.step]:
+                return
+            self.run, self.run_from = run, self.step
+        del self.steps[self.run_from + 1:]
+        if offset != self.steps[self.run_from]:
+            self.steps.append(offset)
+        self.step = len(self.steps) - 1
+
+    def middle_press(self):
+        """The middle button pressed on the view: a drag begins, a step of its own."""
+        if self.item is not None:
+            self.drag_from, self.run = tuple(self.offset), None
+
+    def middle_drag(self, extent):
+        """The pointer extent view pixels away from where the middle button went down."""
+        if self.drag_from is not None:
+            self.move_item((self.drag_from[0] + extent[0], self.drag_from[1] + extent[1]))
+            self.note_step("drag")
+
+    def undo(self, forward=False):
+        """Ctrl+Z, or Ctrl+Shift+Z going forward: lets go of a dragged item."""
+        if self.item is None:
+            return
+        self.run = self.drag_from = None
+        step = self.step + (1 if forward else -1)
+        if 0 <= step < len(self.steps):
+            self.step = step
+            self.move_item(self.steps[step])
 
     def exported(self, path):
         """The window after an export, written or failed: the body back, the magnifier blank;
