@@ -26,6 +26,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland plugin, which no library dependency brings: on a Wayland desktop without it the
+# window would open through XWayland, or not at all where there is no X server.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
 # Tahoma's metrics, which the window's layout was measured with.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
 include(CPack)

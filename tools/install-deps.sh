@@ -5,11 +5,12 @@
 set -eu
 
 packages="cmake g++ make clang-14 libclang-rt-14-dev
-    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libqt6svg6
+    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libqt6svg6 qt6-wayland
     libwmf-dev libemf2svg-dev
     libgtest-dev libbenchmark-dev zlib1g-dev libpng-dev
     fonts-wine fonts-dejavu-core
     xvfb xauth xdotool x11-utils openbox imagemagick
+    sway wtype grim
     desktop-file-utils appstream valgrind lintian dpkg-dev libxcb1-dev
     pkg-config python3 python3-numpy"
 

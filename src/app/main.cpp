@@ -2,10 +2,12 @@
 // window closes.
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "toolkit/guarded_application.h"
+#include "toolkit/platform_choice.h"
 
 #include "app/form1.h"
 #include "app/startup_item.h"
@@ -19,6 +21,12 @@ int main(int argc, char** argv) {
     if (command.What != CommandLine::Action::Window) {
         const HeadlessPictures pictures;
         return RunWithoutWindow(command, pictures.Decoders());
+    }
+    // X after Wayland first: a display for either will do.
+    AddX11Fallback();
+    if (!HasDisplay()) {
+        std::fputs("cannot open a window: no display\n", stderr);
+        return 1;
     }
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;

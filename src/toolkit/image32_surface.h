@@ -2,6 +2,7 @@
 // The widget of an image view: paints the composition's buffer and, over it, whatever was
 // drawn straight onto the surface; turns mouse input into the view's click and move events.
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -39,6 +40,7 @@ class TImage32::Surface : public QWidget {
     static std::vector<Surface*>& Views();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -48,8 +50,20 @@ class TImage32::Surface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    // The view pixel under the pointer.
+    // Draws the surface's pixels over area at their own place: the composition, the surface
+    // picture over it where it lies, and the view's colour beyond both.
+    void DrawPixels(QPainter& painter, const QRegion& area) const;
+    // Paints region at a device pixel ratio other than 1, each device pixel from the surface
+    // pixel that the pointer names there.
+    void PaintScaled(QPainter& painter, const QRegion& region);
+    // The surface pixel drawn at the device pixel under a point of the window.
+    QPoint PixelAt(QPointF inWindow) const;
+    // The surface pixel drawn at the device pixel under the pointer's hot spot.
     QPoint PixelUnder(const QMouseEvent& event) const;
+    // A move with no button held that Qt hands to another widget though it lies on the view.
+    void TakeMoveGivenElsewhere(const QMouseEvent& move);
+    // Reports a move over the surface pixel.
+    void Moved(QPoint pixel, TShiftState shift);
     // The point (surface pixels) lies on the view itself, not beside it or under a control
     // stacked above it.
     bool Shows(QPoint point) const;
@@ -64,4 +78,5 @@ class TImage32::Surface : public QWidget {
     bool leftHeld_ = false;  // a left press on the view, held: the mouse belongs to the view
     std::optional<QPoint> dragFrom_;  // the pixel a held middle press was made on
     QPoint dragReported_;             // the drag's extent last reported
+    QPointF inWindow_{-1e9, -1e9};    // where the window last saw the pointer, exactly
 };

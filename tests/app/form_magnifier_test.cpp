@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "device_pixels.h"
 #include "form_fixture.h"
 #include "shown_pixels.h"
 
@@ -155,6 +156,30 @@ TEST_F(MagnifierTest, ReadoutFollowsTheViewAndADragOutOfItButNotTheMagnifier) {
         QTest::mouseMove(Window(), InWindow({400, 240}));
         EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (30, 40)") << button;
         QTest::mouseRelease(Window(), button, {}, InWindow({400, 240}));
+    }
+}
+
+// At the screen's scale (CTest runs this at several): wherever inside a device pixel the pointer
+// lies, the readout and the magnifier's centre name the view pixel drawn there.
+TEST_F(MagnifierTest, ReadoutAndMagnifierNameThePixelDrawnUnderThePointer) {
+    ShowPattern();
+    QWidget* window = form->Widget();
+    const qreal ratio = window->windowHandle()->devicePixelRatio();
+    const auto device = [ratio](double logical) { return static_cast<int>(logical * ratio); };
+    const QImage drawn = DevicePixels(window);
+    const int y = device(form->Image->Top() + 70) + 1;
+    // The middle of the magnifier's pixel (50, 50), which shows the cursor's pixel.
+    const QPoint centre(device(form->Image2->Left() + 50.5), device(form->Image2->Top() + 50.5));
+    for (int x = device(form->Image->Left() + 40); x < device(form->Image->Left() + 44); ++x) {
+        for (const double fraction : {0.0, 0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(testing::Message() << "device x " << x + fraction << " at " << ratio);
+            MovePointer(window->windowHandle(), {(x + fraction) / ratio, (y + 0.5) / ratio});
+            Application->ProcessMessages();
+            const QRgb seen = drawn.pixel(x, y);
+            EXPECT_EQ(form->Label4->Caption(), "Zoom 4x (" + std::to_string(qRed(seen)) + ", " +
+                                                   std::to_string(qGreen(seen)) + ")");
+            EXPECT_EQ(DevicePixels(window).pixel(centre), seen);
+        }
     }
 }
 

@@ -34,10 +34,11 @@ std::vector<std::uint8_t> Text(const std::string& text) {
 
 class ExportRunTest : public ::testing::Test {
   protected:
-    std::string Export(const std::string& item, int x, int y) {
+    std::string Export(const std::string& item, int x, int y, bool transparent = false) {
         const std::string fileName = Folder.Path() + "/single.bmp";
         std::ostringstream errors;
-        EXPECT_EQ(RunExport({item, x, y, fileName}, Decoders, errors), 0) << errors.str();
+        EXPECT_EQ(RunExport({item, x, y, fileName, transparent}, Decoders, errors), 0)
+            << errors.str();
         return fileName;
     }
 
@@ -110,6 +111,23 @@ TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
     std::ostringstream quiet;
     EXPECT_EQ(RunExportList(good, Decoders, quiet, false), 0);
     EXPECT_EQ(quiet.str(), "");
+}
+
+// A fifth field draws its line in transparent mode, as --transparent draws every line.
+TEST_F(ExportListRunTest, TransparentLinesExportAsTransparentModeSaves) {
+    const std::string mixed =
+        Folder.Write("list/mixed.txt", Text("helm.bmp 5 -3 out/blend.bmp\n"
+                                            "helm.bmp 5 -3 out/transparent.bmp transparent\n"));
+    std::ostringstream out;
+    EXPECT_EQ(RunExportList(mixed, Decoders, out, false), 0) << out.str();
+    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") ==
+                ReadWholeFile(Export(helm, 5, -3)));
+    const std::vector<std::uint8_t> transparent = ReadWholeFile(Export(helm, 5, -3, true));
+    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/transparent.bmp") == transparent);
+    EXPECT_FALSE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") == transparent);
+
+    EXPECT_EQ(RunExportList(mixed, Decoders, out, false, true), 0) << out.str();
+    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") == transparent);
 }
 
 TEST_F(ExportListRunTest, AListThatCannotBeReadIsOneFailure) {

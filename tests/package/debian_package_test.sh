@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a scratch folder, checks it with lintian
 # and dpkg-deb, unpacks it into a scratch root, asks the unpacked program its version and
-# starts it on a private X server until its window is mapped.
+# starts it on a private X server until its window is mapped, and on a private Wayland
+# compositor with no X server until its window is there.
 # Usage: debian_package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1 version=$2
@@ -49,11 +50,12 @@ for item in cloak helmet sword; do
 done
 expect -rw-r--r-- usr/share/doc/quillmere/copyright
 expect -rw-r--r-- usr/share/doc/quillmere/changelog.gz
+expect -rw-r--r-- usr/share/doc/quillmere/README.md.gz
 expect -rw-r--r-- usr/share/man/man1/quillmere.1.gz
 grep -q "^d.* ./usr/local/" <<<"$contents" && fail "the package installs under /usr/local"
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libqt6svg6 libwmf libemf2svg libpng16-16 libc6; do
-    grep -q "$library" <<<"$depends" || fail "Depends lacks $library (dpkg-shlibdeps): $depends"
+for library in libqt6widgets6 libqt6svg6 libwmf libemf2svg libpng16-16 libc6 qt6-wayland; do
+    grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
 root="$scratch/root"
@@ -73,6 +75,11 @@ if ! timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name "^Quillm
     fail "the unpacked program showed no window: $(cat "$scratch/app.log")"
 fi
 kill -0 "$app" 2>/dev/null || fail "the unpacked program ended: $(cat "$scratch/app.log")"
+
+if ! (env -u DISPLAY /usr/bin/python3 "$(dirname "$0")/../xvfb/wayland_start_check.py" \
+    "$root/usr/bin/quillmere" "$scratch/wayland" 2>"$scratch/wayland.log"); then
+    fail "the unpacked program showed no window on Wayland: $(cat "$scratch/wayland.log")"
+fi
 
 ((failures == 0)) && echo "package $(basename "$deb") complete"
 exit $((failures > 0))

@@ -25,6 +25,14 @@ class Desktop:
     a with block. Positions are the screen's pixels, (0, 0) at its top-left corner."""
 
     size = (1024, 768)
+    # The screen's scale: device pixels to a pixel of the program's window.
+    scale = 1
+    # Device pixels along one unit of the positions given and taken here: 1 where they are the
+    # screen's device pixels, the scale where they are the window's pixels.
+    device_pixels_per_unit = 1
+    # The program's own placement of its window counts: a Wayland compositor places windows
+    # itself.
+    program_places_windows = True
 
     def __enter__(self):
         return self
@@ -35,7 +43,7 @@ class Desktop:
     # Starting the program.
 
     def environment(self):
-        """The variables that put a program on this desktop."""
+        """The variables that put a program on this desktop; None takes one away."""
         raise NotImplementedError
 
     def launch(self, command, environment):
@@ -98,3 +106,9 @@ class Desktop:
 def chosen_desktop_kind():
     """The kind of desktop the tests run on: QUILLMERE_TEST_DESKTOP, x11 unless set."""
     return os.environ.get("QUILLMERE_TEST_DESKTOP", "x11")
+
+
+def chosen_scale():
+    """The screen's scale, device pixels to a window pixel: QUILLMERE_TEST_SCALE, 1 unless
+    set."""
+    return float(os.environ.get("QUILLMERE_TEST_SCALE", "1"))

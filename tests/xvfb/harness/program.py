@@ -32,8 +32,7 @@ class Program:
         # The desktop's trash, which an export may fill, is the test's own too.
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime_folder,
                    XDG_DATA_HOME=os.path.join(runtime_folder, "data"))
-        env.update(desktop.environment())
-        for name, value in (environment or {}).items():
+        for name, value in {**desktop.environment(), **(environment or {})}.items():
             if value is None:
                 env.pop(name, None)
             else:

@@ -8,20 +8,22 @@ import time
 
 import test_pictures as pictures
 
-from .desktop import Failure, chosen_desktop_kind
+from .desktop import Failure, chosen_desktop_kind, chosen_scale
 from .program import Program
+from .wayland import SwayDesktop
 from .x11 import XDesktop
 
 # Each kind of desktop by the name QUILLMERE_TEST_DESKTOP gives it.
-DESKTOPS = {"x11": XDesktop}
+DESKTOPS = {"x11": XDesktop, "wayland": SwayDesktop}
 
 
 def open_desktop(log_folder):
-    """The desktop the tests run on, not yet started; its logs go to log_folder."""
+    """The desktop the tests run on, at the scale QUILLMERE_TEST_SCALE gives, not yet started;
+    its logs go to log_folder."""
     kind = chosen_desktop_kind()
     if kind not in DESKTOPS:
         raise Failure(f"no desktop of the kind {kind!r}; there are {sorted(DESKTOPS)}")
-    return DESKTOPS[kind](log_folder)
+    return DESKTOPS[kind](log_folder, chosen_scale())
 
 
 class TestRun:

@@ -10,8 +10,12 @@ from .xscreen import XScreen
 
 
 class XDesktop(Desktop):
-    def __init__(self, log_folder):
+    """At a scale other than 1 the program draws at Qt's scale factor; positions and pixels are
+    the screen's device pixels all the same."""
+
+    def __init__(self, log_folder, scale=1):
         self._log_folder = log_folder
+        self.scale = scale
         self._server = self._wm = self._screen = None
         self.display = None
 
@@ -46,7 +50,8 @@ class XDesktop(Desktop):
                 process.wait()
 
     def environment(self):
-        return {"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb"}
+        scale = {"QT_SCALE_FACTOR": f"{self.scale:g}"} if self.scale != 1 else {}
+        return {"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb", **scale}
 
     def windows(self):
         return self._screen.windows()
