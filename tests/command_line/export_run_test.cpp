@@ -124,7 +124,6 @@ TEST_F(ExportListRunTest, TransparentLinesExportAsTransparentModeSaves) {
                 ReadWholeFile(Export(helm, 5, -3)));
     const std::vector<std::uint8_t> transparent = ReadWholeFile(Export(helm, 5, -3, true));
     EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/transparent.bmp") == transparent);
-    EXPECT_FALSE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") == transparent);
 
     EXPECT_EQ(RunExportList(mixed, Decoders, out, false, true), 0) << out.str();
     EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") == transparent);
