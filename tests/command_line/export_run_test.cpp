@@ -115,14 +115,19 @@ TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
 
 // A fifth field draws its line in transparent mode, as --transparent draws every line.
 TEST_F(ExportListRunTest, TransparentLinesExportAsTransparentModeSaves) {
+    // White, which blend mode keys out and transparent mode draws, beside a plain colour.
+    const std::string item = Folder.Write(
+        "list/white.bmp",
+        BuildBitmapFile(MakeFields(2, 1, 24, {255, 255, 255, 40, 90, 160, 0, 0})));
     const std::string mixed =
-        Folder.Write("list/mixed.txt", Text("helm.bmp 5 -3 out/blend.bmp\n"
-                                            "helm.bmp 5 -3 out/transparent.bmp transparent\n"));
+        Folder.Write("list/mixed.txt", Text("white.bmp 5 3 out/blend.bmp\n"
+                                            "white.bmp 5 3 out/transparent.bmp transparent\n"));
     std::ostringstream out;
     EXPECT_EQ(RunExportList(mixed, Decoders, out, false), 0) << out.str();
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") ==
-                ReadWholeFile(Export(helm, 5, -3)));
-    const std::vector<std::uint8_t> transparent = ReadWholeFile(Export(helm, 5, -3, true));
+    const std::vector<std::uint8_t> blend = ReadWholeFile(Export(item, 5, 3));
+    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") == blend);
+    const std::vector<std::uint8_t> transparent = ReadWholeFile(Export(item, 5, 3, true));
+    EXPECT_FALSE(blend == transparent);
     EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/transparent.bmp") == transparent);
 
     EXPECT_EQ(RunExportList(mixed, Decoders, out, false, true), 0) << out.str();
