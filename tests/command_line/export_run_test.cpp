@@ -116,9 +116,9 @@ TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
 // A fifth field draws its line in transparent mode, as --transparent draws every line.
 TEST_F(ExportListRunTest, TransparentLinesExportAsTransparentModeSaves) {
     // White, which blend mode keys out and transparent mode draws, beside a plain colour.
-    const std::string item = Folder.Write(
-        "list/white.bmp",
-        BuildBitmapFile(MakeFields(2, 1, 24, {255, 255, 255, 40, 90, 160, 0, 0})));
+    const std::string item =
+        Folder.Write("list/white.bmp",
+                     BuildBitmapFile(MakeFields(2, 1, 24, {255, 255, 255, 40, 90, 160, 0, 0})));
     const std::string mixed =
         Folder.Write("list/mixed.txt", Text("white.bmp 5 3 out/blend.bmp\n"
                                             "white.bmp 5 3 out/transparent.bmp transparent\n"));
