@@ -2,6 +2,7 @@
 // window closes.
 
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
+    // A file size limit fails the write that crosses it, which is reported and undone, instead of
+    // ending the program half way through.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (command.What != CommandLine::Action::Window) {
         const HeadlessPictures pictures;

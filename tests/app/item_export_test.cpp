@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::size_t ExportFileSize = 246534;
-
 std::uint32_t Field(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes.at(at + i);
