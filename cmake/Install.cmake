@@ -46,14 +46,15 @@ string(REGEX REPLACE "\n" "\n " QUILLMERE_LICENSE_TERMS " ${_terms}")
 configure_file("${_packaging}/copyright.in" "${PROJECT_BINARY_DIR}/packaging/copyright" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/packaging/copyright" DESTINATION "${_docdir}")
 
-# The changelog and the manual page (its header naming the version), compressed as Debian wants
-# them: at most, without a time.
+# The README, the changelog and the manual page (its header naming the version), compressed as
+# Debian wants them: at most, without a time.
 set(_pages "${PROJECT_BINARY_DIR}/packaging/pages")
+configure_file("${PROJECT_SOURCE_DIR}/README.md" "${_pages}/README.md" COPYONLY)
 configure_file("${_packaging}/changelog" "${_pages}/changelog" COPYONLY)
 configure_file("${_packaging}/quillmere.1.in" "${_pages}/quillmere.1" @ONLY)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(_compressed)
-foreach(_file changelog quillmere.1)
+foreach(_file README.md changelog quillmere.1)
     set(_copy "${PROJECT_BINARY_DIR}/packaging/${_file}")
     add_custom_command(OUTPUT "${_copy}.gz"
         COMMAND ${CMAKE_COMMAND} -E copy "${_pages}/${_file}" "${_copy}"
@@ -62,6 +63,7 @@ foreach(_file changelog quillmere.1)
     list(APPEND _compressed "${_copy}.gz")
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${_compressed})
-install(FILES "${PROJECT_BINARY_DIR}/packaging/changelog.gz" DESTINATION "${_docdir}")
+install(FILES "${PROJECT_BINARY_DIR}/packaging/README.md.gz"
+              "${PROJECT_BINARY_DIR}/packaging/changelog.gz" DESTINATION "${_docdir}")
 install(FILES "${PROJECT_BINARY_DIR}/packaging/quillmere.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -12,7 +12,7 @@ packages="cmake g++ make clang-14 libclang-rt-14-dev
     xvfb xauth xdotool x11-utils openbox imagemagick
     sway wtype grim
     desktop-file-utils appstream valgrind lintian dpkg-dev libxcb1-dev
-    pkg-config python3 python3-numpy"
+    pkg-config python3 python3-numpy strace e2fsprogs"
 
 missing=
 for p in $packages; do

@@ -1,5 +1,6 @@
 // Replacing an export-sized file: by a new file beside it (the baseline), in place for a file
-// with another name, and with the old content kept in the trash first, shared or copied.
+// with another name, after a rule read the whole old file and let it go without a copy, and
+// with the old content kept in the trash first.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,7 +37,6 @@ struct Folder {
 };
 
 const std::vector<std::uint8_t> NewContent(ExportBytes, 0xAB);
-const KeepOldInTrash Always = [](std::span<const std::uint8_t>, std::uint64_t) { return true; };
 
 void ReplaceByNewFile(benchmark::State& state) {
     Folder folder;
@@ -53,21 +53,42 @@ void RewriteInPlaceForAnotherName(benchmark::State& state) {
 }
 BENCHMARK(RewriteInPlaceForAnotherName)->Unit(benchmark::kMicrosecond);
 
-// The trash emptied and the old file put back between rounds, untimed.
+// The old file read whole and found disposable, as an earlier export is.
+void ReplaceADisposableFile(benchmark::State& state) {
+    Folder folder;
+    const std::string name = folder.Write("item.bmp", ExportBytes);
+    const TrashRule disposable{
+        true, ExportBytes, [](std::span<const std::uint8_t> content) { return content[0] == 'x'; }};
+    for (auto _ : state) {
+        WriteFileReplacing(name, NewContent, disposable);
+        state.PauseTiming();
+        folder.Write("item.bmp", ExportBytes);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ReplaceADisposableFile)->Unit(benchmark::kMicrosecond);
+
+// The trash emptied (its folders stay, as they do for a user) and the old file put back
+// between rounds, untimed.
 void KeepInTrash(benchmark::State& state, bool otherName) {
     Folder folder;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(folder.path / "Trash");
+        for (const char* part : {"Trash/files", "Trash/info"}) {
+            std::error_code none;
+            for (const auto& entry : fs::directory_iterator(folder.path / part, none)) {
+                fs::remove(entry.path());
+            }
+        }
         fs::remove(folder.path / "copy.bmp");
         const std::string name = folder.Write("item.bmp", ExportBytes);
         if (otherName) fs::create_hard_link(name, folder.path / "copy.bmp");
         state.ResumeTiming();
-        WriteFileReplacing(name, NewContent, Always);
+        WriteFileReplacing(name, NewContent, TrashRule::KeepAll());
     }
 }
-BENCHMARK_CAPTURE(KeepInTrash, SharedWithTheTrash, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(KeepInTrash, CopiedIntoTheTrash, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeepInTrash, ReplacedByANewFile, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeepInTrash, RewrittenInPlace, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -52,6 +52,15 @@ TShape* CreateMark(TForm* form, int left, int top, int width, int height) {
     return mark;
 }
 
+// "All pictures|*.bmp;*.png;...": every kind the program reads, so that all can be seen and chosen.
+std::string EveryPictureFilter() {
+    std::string patterns;
+    for (const std::string_view extension : PictureExtensions) {
+        patterns += (patterns.empty() ? "*." : ";*.") + std::string(extension);
+    }
+    return "All pictures|" + patterns;
+}
+
 TEdit* CreateHiddenEdit(TForm* form, int left, int width) {
     auto* edit = form->Create<TEdit>();
     edit->SetBounds(left, 363, width, 21);
@@ -140,7 +149,7 @@ TForm1::TForm1() {
     openDialog_ = std::make_unique<TOpenPictureDialog>(Widget());
     oPicture = openDialog_.get();
     oPicture->Title = "Load picture from :";
-    oPicture->Filter = "Bitmaps (*.bmp)|*.bmp";
+    oPicture->Filter = "Bitmaps (*.bmp)|*.bmp|" + EveryPictureFilter();
     oPicture->FilterIndex = 1;
     oPicture->Places = {ExamplesFolder()};
 

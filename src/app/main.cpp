@@ -2,6 +2,8 @@
 // window closes.
 
 #include <QGuiApplication>
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,20 @@
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
+    // A file size limit fails the write that crosses it, which is reported and undone, instead of
+    // ending the program half way through.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (command.What != CommandLine::Action::Window) {
         const HeadlessPictures pictures;
         return RunWithoutWindow(command, pictures.Decoders());
     }
+    // X after Wayland first: a display for either will do.
     AddX11Fallback();
+    if (!HasDisplay()) {
+        std::fputs("cannot open a window: no display\n", stderr);
+        return 1;
+    }
     // The arguments are the program's own: Qt is given none to read.
     int qtArgc = 1;
     GuardedApplication qtApplication(qtArgc, argv);

@@ -16,7 +16,8 @@ enum Option {
     ExportOption,
     OffsetOption,
     OutputOption,
-    ExportListOption
+    ExportListOption,
+    TransparentOption
 };
 
 const option LongOptions[] = {
@@ -26,6 +27,7 @@ const option LongOptions[] = {
     {"offset", required_argument, nullptr, OffsetOption},
     {"output", required_argument, nullptr, OutputOption},
     {"export-list", required_argument, nullptr, ExportListOption},
+    {"transparent", no_argument, nullptr, TransparentOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -41,6 +43,7 @@ struct Seen {
     const char* offset = nullptr;
     const char* output = nullptr;
     const char* list = nullptr;
+    bool transparent = false;
     std::vector<std::string> files;
 };
 
@@ -58,15 +61,21 @@ CommandLine Checked(const Seen& seen) {
         if (exportParts || !seen.files.empty()) return Asking(CommandLine::Action::BadArguments);
         command.What = CommandLine::Action::ExportList;
         command.ListFile = seen.list;
-    } else if (exportParts) {
+        command.ListTransparent = seen.transparent;
+    } else if (exportParts || seen.transparent) {
         ExportRequest& request = command.Export;
-        if (!seen.exportItem || !seen.offset || !seen.output || !seen.files.empty() ||
-            !ParseOffset(seen.offset, request.OffsetX, request.OffsetY)) {
+        if (seen.offset && !ParseOffset(seen.offset, request.OffsetX, request.OffsetY)) {
+            CommandLine bad = Asking(CommandLine::Action::BadArguments);
+            bad.Problem = "--offset: expected X,Y, whole numbers from -300 to 300.";
+            return bad;
+        }
+        if (!seen.exportItem || !seen.offset || !seen.output || !seen.files.empty()) {
             return Asking(CommandLine::Action::BadArguments);
         }
         command.What = CommandLine::Action::Export;
         request.Item = seen.exportItem;
         request.Output = seen.output;
+        request.Transparent = seen.transparent;
     } else {
         if (seen.files.size() > 1) return Asking(CommandLine::Action::BadArguments);
         if (!seen.files.empty()) command.ItemFile = seen.files.front();
@@ -120,6 +129,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             case ExportListOption:
                 taken = TakeOnce(seen.list);
                 break;
+            case TransparentOption:
+                seen.transparent = true;
+                break;
             default:  // unknown, ambiguous, or missing its value
                 taken = false;
         }
@@ -130,14 +142,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageLine() {
-    return "Usage: quillmere [FILE] | --export ITEM --offset X,Y --output FILE | "
-           "--export-list LIST | --help | --version";
+    return "Usage: quillmere [FILE] | --export ITEM --offset X,Y --output FILE [--transparent] | "
+           "--export-list LIST [--transparent] | --help | --version";
 }
 
 std::string HelpText() {
     return "Usage: quillmere [FILE]\n"
-           "       quillmere --export ITEM --offset X,Y --output FILE\n"
-           "       quillmere --export-list LIST\n"
+           "       quillmere --export ITEM --offset X,Y --output FILE [--transparent]\n"
+           "       quillmere --export-list LIST [--transparent]\n"
            "Fit paperdoll item pictures over a body and export them.\n"
            "\n"
            "With FILE, the window opens with that item loaded.\n"
@@ -147,9 +159,12 @@ std::string HelpText() {
            "  --offset X,Y         the item's offset in pixels, each from -300 to 300;\n"
            "                       negative Y is up, as the window's Y label shows it\n"
            "  --output FILE        the 260 x 237 bitmap file to write\n"
-           "  --export-list LIST   run every line 'ITEM X Y OUTPUT' of the text file LIST,\n"
-           "                       names relative to LIST's folder, '#' starting a comment;\n"
-           "                       a failing line is reported and the others still run\n"
+           "  --transparent        draw the item as the window's Transparent mode does: its\n"
+           "                       pixels as read, near-black and near-white ones included\n"
+           "                       (with --export-list, on every line)\n"
+           "  --export-list LIST   run every line 'ITEM X Y OUTPUT [transparent]' of the text\n"
+           "                       file LIST, names relative to LIST's folder, '#' starting a\n"
+           "                       comment; a failing line is reported and the others still run\n"
            "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"

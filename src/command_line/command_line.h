@@ -6,20 +6,23 @@
 #include <vector>
 
 // One export: the item file, the offset as the arrows give it (Y as its label shows it, negative
-// up), and the file to write.
+// up), the file to write, and whether the item is drawn as the window's transparent mode draws it.
 struct ExportRequest {
     std::string Item;
     int OffsetX = 0;
     int OffsetY = 0;
     std::string Output;
+    bool Transparent = false;
 };
 
 struct CommandLine {
     enum class Action { Window, Help, Version, Export, ExportList, BadArguments };
     Action What = Action::Window;
-    std::string ItemFile;  // Window: the item to load once the window shows; empty for none
-    ExportRequest Export;  // Export
-    std::string ListFile;  // ExportList
+    std::string ItemFile;          // Window: the item to load once the window shows; empty for none
+    ExportRequest Export;          // Export
+    std::string ListFile;          // ExportList
+    bool ListTransparent = false;  // ExportList: every line drawn in transparent mode
+    std::string Problem;  // BadArguments: what was wrong, where more can be said than the usage
 };
 
 // arguments[0] is the program's name, as in argv.

@@ -46,12 +46,12 @@ std::string ReadWholeText(const std::string& fileName) {
     return text;
 }
 
-// Keeps "done/total" on one line of a terminal; failures are written over it.
+// Keeps "done/total" on one line of a terminal; failures and warnings are written over it.
 class Progress {
   public:
     Progress(std::ostream& out, bool shown, std::size_t total)
         : out_(out), shown_(shown), total_(total) {}
-    void Failure(const std::string& text) {
+    void Report(const std::string& text) {
         out_ << (shown_ ? "\r\033[K" : "") << text << '\n';
         Show();
     }
@@ -72,12 +72,23 @@ class Progress {
     std::size_t done_ = 0;
 };
 
+// Runs one export; the warning its outcome calls for, if any.
+std::optional<std::string> Exported(ItemExporter& exporter, const ExportRequest& request) {
+    const ExportOutcome outcome =
+        exporter.Export(request.Item, request.OffsetX, request.OffsetY, request.Output,
+                        request.Transparent ? dmTransparent : dmBlend);
+    if (!outcome.InvisibleItem) return std::nullopt;
+    return "warning: " + request.Item +
+           ": every pixel's alpha is 0, so the item is invisible and the export is black "
+           "(transparent mode draws it)";
+}
+
 }  // namespace
 
 int RunExport(const ExportRequest& request, const PictureDecoders& decoders, std::ostream& errors) {
     try {
-        ItemExporter(decoders).Export(request.Item, request.OffsetX, request.OffsetY,
-                                      request.Output);
+        ItemExporter exporter(decoders);
+        if (const auto warning = Exported(exporter, request)) errors << *warning << '\n';
         return 0;
     } catch (...) {
         errors << CurrentFailure() << '\n';
@@ -86,7 +97,7 @@ int RunExport(const ExportRequest& request, const PictureDecoders& decoders, std
 }
 
 int RunExportList(const std::string& listFile, const PictureDecoders& decoders,
-                  std::ostream& errors, bool showProgress) {
+                  std::ostream& errors, bool showProgress, bool transparent) {
     std::vector<ExportListLine> lines;
     try {
         const std::string folder = std::filesystem::path(listFile).parent_path().string();
@@ -99,18 +110,22 @@ int RunExportList(const std::string& listFile, const PictureDecoders& decoders,
     Progress progress(errors, showProgress, lines.size());
     int status = 0;
     for (const ExportListLine& line : lines) {
+        const std::string place = listFile + ':' + std::to_string(line.Number) + ": ";
         std::optional<std::string> failure;
         if (!line.Error.empty()) failure = line.Error;
         try {
-            const ExportRequest& request = line.Request;
+            ExportRequest request = line.Request;
+            request.Transparent = request.Transparent || transparent;
             if (!failure) {
-                exporter.Export(request.Item, request.OffsetX, request.OffsetY, request.Output);
+                if (const auto warning = Exported(exporter, request)) {
+                    progress.Report(place + *warning);
+                }
             }
         } catch (...) {
             failure = CurrentFailure();
         }
         if (failure) {
-            progress.Failure(listFile + ':' + std::to_string(line.Number) + ": " + *failure);
+            progress.Report(place + *failure);
             status = 1;
         }
         progress.Done();
@@ -131,11 +146,13 @@ int RunWithoutWindow(const CommandLine& command, const PictureDecoders& decoders
         case CommandLine::Action::Export:
             return RunExport(command.Export, decoders, errors);
         case CommandLine::Action::ExportList:
-            return RunExportList(command.ListFile, decoders, errors, isatty(STDERR_FILENO) == 1);
+            return RunExportList(command.ListFile, decoders, errors, isatty(STDERR_FILENO) == 1,
+                                 command.ListTransparent);
         case CommandLine::Action::Window:
         case CommandLine::Action::BadArguments:
             break;
     }
+    if (!command.Problem.empty()) errors << command.Problem << '\n';
     errors << UsageLine() << '\n';
     return 2;
 }

@@ -12,11 +12,13 @@
 // "BM" bitmaps with decoders. Returns the exit status.
 int RunWithoutWindow(const CommandLine& command, const PictureDecoders& decoders);
 
-// One export; a failure prints its message to errors. Returns 0, or 1 on failure.
+// One export; a failure prints its message to errors, and so does a warning (an item that the
+// export leaves out whole, its alpha 0 throughout). Returns 0, or 1 on failure.
 int RunExport(const ExportRequest& request, const PictureDecoders& decoders, std::ostream& errors);
 
-// Every line of the list in order, on past a failing one, each failure printed to errors as
-// "LIST:LINE: message"; with showProgress, a line "done/total" kept up to date there as well.
-// Returns 0, or 1 when the list cannot be read or any line failed.
+// Every line of the list in order (with transparent, each drawn in transparent mode), on past a
+// failing one, each failure and warning printed to errors as "LIST:LINE: message"; with
+// showProgress, a line "done/total" kept up to date there as well. Returns 0, or 1 when the list
+// cannot be read or any line failed.
 int RunExportList(const std::string& listFile, const PictureDecoders& decoders,
-                  std::ostream& errors, bool showProgress);
+                  std::ostream& errors, bool showProgress, bool transparent = false);

@@ -39,8 +39,8 @@ ExportListLine Parsed(int number, const std::optional<std::vector<std::string>>&
                       const std::filesystem::path& folder) {
     ExportListLine parsed;
     parsed.Number = number;
-    if (!fields || fields->size() != 4) {
-        parsed.Error = "expected ITEM X Y OUTPUT";
+    if (!fields || fields->size() < 4 || fields->size() > 5) {
+        parsed.Error = "expected ITEM X Y OUTPUT [transparent]";
         return parsed;
     }
     ExportRequest& request = parsed.Request;
@@ -48,6 +48,13 @@ ExportListLine Parsed(int number, const std::optional<std::vector<std::string>>&
         !ParseCoordinate((*fields)[2], request.OffsetY)) {
         parsed.Error = "X and Y must be whole numbers from -300 to 300";
         return parsed;
+    }
+    if (fields->size() == 5) {
+        if ((*fields)[4] != "transparent") {
+            parsed.Error = "the field after OUTPUT may only be 'transparent'";
+            return parsed;
+        }
+        request.Transparent = true;
     }
     // An absolute name stays as it is.
     request.Item = (folder / (*fields)[0]).string();

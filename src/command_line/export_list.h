@@ -1,5 +1,5 @@
 #pragma once
-// The export list: a text file of lines "ITEM X Y OUTPUT", one export a line.
+// The export list: a text file of lines "ITEM X Y OUTPUT [transparent]", one export a line.
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,20 @@
 #include "export/export_file.h"
 
+#include <algorithm>
+
 #include "files/codec/bitmap_writer.h"
+#include "files/storage/safe_file_writer.h"
 #include "raster/frame.h"
+
+bool IsEarlierExport(std::span<const std::uint8_t> file) {
+    if (file.size() != ExportFileSize) return false;
+    const auto headers = EncodeBitmapHeaders(ExportWidth, ExportHeight);
+    if (!std::equal(headers.begin(), headers.end(), file.begin())) return false;
+    for (std::size_t alpha = headers.size() + 3; alpha < file.size(); alpha += 4) {
+        if (file[alpha] != 255) return false;
+    }
+    return true;
+}
 
 void WriteExportFile(const TBitmap32& picture, const std::string& fileName) {
     TBitmap32 exported;
@@ -11,5 +24,7 @@ void WriteExportFile(const TBitmap32& picture, const std::string& fileName) {
         exported.Clear(Color32(0, 0, 0));
     }
     CopyOpaque(picture, {0, 0, ExportWidth, ExportHeight}, exported, 0, 0);
-    WriteBitmapFile(exported, fileName);
+    // The save dialog proposes the item file itself and asks nothing before replacing it.
+    const TrashRule keepAllButEarlierExports{true, ExportFileSize, IsEarlierExport};
+    WriteFileReplacing(fileName, EncodeBitmapFile(exported), keepAllButEarlierExports);
 }

@@ -1,7 +1,18 @@
 #include "export/item_export.h"
 
+#include <algorithm>
+
 #include "export/export_file.h"
 #include "raster/item_placement.h"
+
+namespace {
+
+bool AlphaZeroThroughout(const TBitmap32& picture) {
+    return !picture.Empty() && std::none_of(picture.Bits(), picture.Bits() + picture.PixelCount(),
+                                            [](TColor32 c) { return AlphaComponent(c) != 0; });
+}
+
+}  // namespace
 
 ItemExporter::ItemExporter(PictureDecoders decoders)
     : decoders_(std::move(decoders)),
@@ -13,11 +24,13 @@ ItemExporter::ItemExporter(PictureDecoders decoders)
     item_.Bitmap().SetMasterAlpha(255);
 }
 
-void ItemExporter::Export(const std::string& itemFile, int offsetX, int offsetY,
-                          const std::string& outputFile) {
+ExportOutcome ItemExporter::Export(const std::string& itemFile, int offsetX, int offsetY,
+                                   const std::string& outputFile, TDrawMode mode) {
     TBitmap32 picture = ReadItemFile(itemFile, decoders_);
+    const ExportOutcome outcome{mode == dmBlend && AlphaZeroThroughout(picture)};
     item_.Bitmap().TakePixels(picture);
-    PlaceFreshItem(item_, offsetX, offsetY);
+    PlaceFreshItem(item_, offsetX, offsetY, mode);
     view_.Update();
     WriteExportFile(view_.Buffer(), outputFile);
+    return outcome;
 }

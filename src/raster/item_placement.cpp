@@ -9,10 +9,10 @@ TFloatRect ItemLocation(const TBitmap32& item, int offsetX, int offsetY) {
             static_cast<double>(left + item.Width()), static_cast<double>(top + item.Height())};
 }
 
-void PlaceFreshItem(TBitmapLayer& item, int offsetX, int offsetY) {
+void PlaceFreshItem(TBitmapLayer& item, int offsetX, int offsetY, TDrawMode mode) {
     TBitmap32& bitmap = item.Bitmap();
-    bitmap.SetDrawMode(dmBlend);
+    bitmap.SetDrawMode(mode);
     item.SetScaled(false);
     item.SetLocation(ItemLocation(bitmap, offsetX, offsetY));
-    ApplyNearBlackAndWhiteKeys(bitmap);
+    if (mode == dmBlend) ApplyNearBlackAndWhiteKeys(bitmap);
 }

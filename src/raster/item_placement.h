@@ -9,6 +9,7 @@
 // 64 bits, so an offset typed far out of range cannot overflow, and exact as doubles.
 TFloatRect ItemLocation(const TBitmap32& item, int offsetX, int offsetY);
 
-// A freshly read item, its pixels already in the layer's bitmap: drawn in blend mode, unscaled, at
-// ItemLocation, its near-black and near-white pixels keyed out.
-void PlaceFreshItem(TBitmapLayer& item, int offsetX, int offsetY);
+// A freshly read item, its pixels already in the layer's bitmap: drawn unscaled at ItemLocation in
+// blend mode, its near-black and near-white pixels keyed out; or in transparent mode, every pixel
+// as read.
+void PlaceFreshItem(TBitmapLayer& item, int offsetX, int offsetY, TDrawMode mode = dmBlend);

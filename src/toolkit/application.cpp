@@ -1,7 +1,6 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QStyleFactory>
 
 #include "raster/exception_text.h"
@@ -10,25 +9,11 @@
 #include "toolkit/form.h"
 #include "toolkit/view_registry.h"
 #include "toolkit/window_font.h"
+#include "toolkit/window_placement.h"
 
 namespace {
 
 TApplication instance;
-
-// Centred on the primary screen's work area, frame included, never left of or above the
-// virtual desktop.
-QPoint CentredPosition(const QWidget& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return window.pos();
-    const QRect work = screen->availableGeometry();
-    const QRect desktop = screen->virtualGeometry();
-    // While the window manager is still reparenting, the frame can report its margins alone;
-    // a frame smaller than the client area is not believed.
-    QSize size = window.frameGeometry().size();
-    if (size.width() < window.width() || size.height() < window.height()) size = window.size();
-    return {std::max((work.width() - size.width()) / 2, desktop.left()),
-            std::max((work.height() - size.height()) / 2, desktop.top())};
-}
 
 }  // namespace
 
@@ -62,12 +47,8 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 int TApplication::Run() {
     if (mainForm_ == nullptr) return 0;
     QWidget* window = mainForm_->Widget();
-    window->move(CentredPosition(*window));
-    const QSize measured = window->frameGeometry().size();
+    CentreWhenShown(*window);
     window->show();
-    QCoreApplication::processEvents();
-    // The window system tells the frame's size only once the window is up.
-    if (window->frameGeometry().size() != measured) window->move(CentredPosition(*window));
     running_ = true;
     const int code = window->isVisible() ? QApplication::exec() : 0;
     running_ = false;

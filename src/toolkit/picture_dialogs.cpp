@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QListView>
 #include <QStringList>
 #include <QUrl>
 
@@ -52,7 +55,22 @@ void ApplySettings(QFileDialog& dialog, const PictureDialogSettings& settings) {
     dialog.setSidebarUrls(places);
 }
 
-// The picture panel goes to the right of the file list, over the dialog's full height. A file
+// A name as the dialog takes it: a relative one from the folder shown.
+QString FullName(const QFileDialog& dialog, const QString& name) {
+    return QFileInfo(name).isAbsolute() ? name : dialog.directory().filePath(name);
+}
+
+// Whether the file list's current item is the file at path.
+bool IsListsCurrent(const QFileDialog& dialog, const QString& path) {
+    const auto* list = dialog.findChild<QListView*>("listView");
+    const auto* model = list != nullptr ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+    if (model == nullptr || !list->currentIndex().isValid()) return false;
+    return QFileInfo(model->filePath(list->currentIndex())).absoluteFilePath() ==
+           QFileInfo(path).absoluteFilePath();
+}
+
+// The picture panel goes to the right of the file list, over the dialog's full height. It
+// follows the list's current item, and the name box where a name is typed there. A file
 // selected from the start (the dialog's list does not announce it) shows at once.
 void AddPicturePanel(QFileDialog& dialog, const PictureDialogSettings& settings) {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
@@ -60,10 +78,15 @@ void AddPicturePanel(QFileDialog& dialog, const PictureDialogSettings& settings)
     auto* panel = new PicturePanel(settings.Reader, &dialog);
     grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, panel, &PicturePanel::ShowFile);
+    if (auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+        QObject::connect(nameBox, &QLineEdit::textChanged, panel,
+                         [&dialog, panel](const QString& name) {
+                             const QString path = FullName(dialog, name);
+                             panel->ShowName(path, !name.isEmpty() && IsListsCurrent(dialog, path));
+                         });
+    }
     if (settings.FileName.empty()) return;
-    const QString selected = QString::fromStdString(settings.FileName);
-    panel->ShowFile(QFileInfo(selected).isAbsolute() ? selected
-                                                     : dialog.directory().filePath(selected));
+    panel->ShowFile(FullName(dialog, QString::fromStdString(settings.FileName)));
 }
 
 PictureDialogAnswer RunQtFileDialog(const PictureDialogSettings& settings, QWidget* parent) {

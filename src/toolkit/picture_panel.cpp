@@ -73,6 +73,16 @@ void PicturePanel::ShowFile(const QString& path) {
     preview_->setEnabled(true);
 }
 
+void PicturePanel::ShowName(const QString& path, bool selectedInList) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (!target.isEmpty() && target == shownFile_) return;
+    if (selectedInList) {
+        ShowFile(path);
+    } else {
+        ShowNone();
+    }
+}
+
 void PicturePanel::ShowNone() {
     shownFile_.clear();
     label_->setText("Picture:");

@@ -23,6 +23,10 @@ class PicturePanel : public QWidget {
     // anything that is no readable picture, or needs more memory than can be had, shows
     // "(None)". Only a copy scaled to the panel is kept: the full picture is freed at once.
     void ShowFile(const QString& path);
+    // The name in the dialog's name box, path: the picture shown stays where it names that
+    // file; a file the list has selected is read and shown; a name typed there is not read, and
+    // the panel shows "(None)" for it.
+    void ShowName(const QString& path, bool selectedInList);
 
     QLabel* SizeLabel() const { return label_; }
     PictureView* View() const { return view_; }

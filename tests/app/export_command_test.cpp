@@ -1,7 +1,6 @@
 // The export without the window: its file equals, byte for byte, the one Save writes after the
-// same load and moves; the list runs on past failing lines and reports them.
+// same load and moves.
 
-#include <filesystem>
 #include <sstream>
 
 #include "command_line/export_command.h"
@@ -16,6 +15,10 @@ struct ItemCase {
     ItemPicture picture;
     int bitCount;
 };
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 // Kinds and sizes: opaque and with alpha, smaller than the body and larger on either side.
 const ItemCase Items[] = {
@@ -42,34 +45,94 @@ class CommandExportTest : public ItemTest {
         return fileName;
     }
 
-    std::string ExportWithoutWindow(const std::string& item, int x, int y) {
+    std::string ExportWithoutWindow(const std::string& item, int x, int y,
+                                    bool transparent = false) {
         const std::string fileName = Folder.Path() + "/command.bmp";
-        EXPECT_EQ(RunExport({item, x, y, fileName}, pictures.Decoders(), errors), 0)
+        EXPECT_EQ(RunExport({item, x, y, fileName, transparent}, pictures.Decoders(), errors), 0)
             << errors.str();
         return fileName;
+    }
+
+    // Loads the item, moves it, switches the drawing mode as asked, and compares Save's file
+    // with the command's.
+    void ExpectCommandEqualsSave(const std::string& itemFile, int x, int y, bool transparent) {
+        Load(itemFile);
+        MoveItem(x, y);
+        if (transparent) Click(form->btnBlend);
+        const std::vector<std::uint8_t> window = ReadWholeFile(SaveInWindow());
+        const std::vector<std::uint8_t> command =
+            ReadWholeFile(ExportWithoutWindow(itemFile, x, y, transparent));
+        ASSERT_EQ(window.size(), 246534u);
+        EXPECT_TRUE(window == command);
     }
 
     const HeadlessPictures pictures;
     std::ostringstream errors;
 };
 
-TEST_F(CommandExportTest, WritesTheFileSaveWrites) {
+TEST_F(CommandExportTest, WritesTheFileSaveWritesInEitherMode) {
     for (const ItemCase& item : Items) {
         const std::string itemFile =
             Write(std::string(item.name) + ".bmp", item.picture, item.bitCount);
         for (const auto& [x, y] : Offsets) {
-            SCOPED_TRACE(std::string(item.name) + " at " + std::to_string(x) + "," +
-                         std::to_string(y));
-            Load(itemFile);
-            MoveItem(x, y);
-            const std::vector<std::uint8_t> window = ReadWholeFile(SaveInWindow());
-            const std::vector<std::uint8_t> command =
-                ReadWholeFile(ExportWithoutWindow(itemFile, x, y));
-            ASSERT_EQ(window.size(), 246534u);
-            EXPECT_TRUE(window == command);
+            for (const bool transparent : {false, true}) {
+                SCOPED_TRACE(std::string(item.name) + " at " + std::to_string(x) + "," +
+                             std::to_string(y) + (transparent ? ", transparent" : ""));
+                ExpectCommandEqualsSave(itemFile, x, y, transparent);
+            }
         }
     }
     EXPECT_TRUE(Errors.empty());
+}
+
+// PNG pixels of every alpha, colours behind alpha 0 and fully transparent black among them.
+TEST_F(CommandExportTest, ReadsPngItemsAsTheWindowDoes) {
+    const std::string png = Folder.Path() + "/item.png";
+    QImage picture(33, 21, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint32_t alphas[] = {0, 255, 1, 128, 254};
+            const TColor32 colour = (x + y) % 9 == 0 ? 0 : PatternPixel(x, y);
+            picture.setPixel(x, y, Rgb(colour) | alphas[(x * 3 + y) % 5] << 24);
+        }
+    }
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "png"));
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "blend");
+        ExpectCommandEqualsSave(png, 6, -4, transparent);
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+// The pixels stay as read, invisible by the blend rules; the command says so and succeeds.
+TEST_F(CommandExportTest, WarnsOfAnItemWhoseAlphaIsZeroThroughout) {
+    const std::string item =
+        Write("ghost.bmp",
+              {12, 9, [](int x, int y) { return Rgb(PatternPixel(x, y)) | 0x01000000; }}, 32);
+    std::vector<std::uint8_t> ghost = ReadWholeFile(item);
+    for (std::size_t i = 54 + 3; i < ghost.size(); i += 4) ghost[i] = 0;  // alpha 0 throughout
+    Folder.Write("ghost.bmp", ghost);
+    const std::string warning =
+        "warning: " + item +
+        ": every pixel's alpha is 0, so the item is invisible and the export is black "
+        "(transparent mode draws it)\n";
+
+    std::ostringstream out;
+    const std::string output = Folder.Path() + "/out.bmp";
+    EXPECT_EQ(RunExport({item, 2, 3, output}, pictures.Decoders(), out), 0);
+    EXPECT_EQ(out.str(), warning);
+    ExpectCommandEqualsSave(item, 2, 3, false);
+    EXPECT_TRUE(ReadWholeFile(output) == ReadWholeFile(Folder.Path() + "/window.bmp"));
+
+    // Drawn in transparent mode, the same pixels show, and nothing is said.
+    std::ostringstream quiet;
+    EXPECT_EQ(RunExport({item, 2, 3, output, true}, pictures.Decoders(), quiet), 0);
+    EXPECT_EQ(quiet.str(), "");
+
+    const std::string list = Folder.Write("list.txt", Bytes("ghost.bmp 0 0 o.bmp\n"));
+    std::ostringstream listed;
+    EXPECT_EQ(RunExportList(list, pictures.Decoders(), listed, false), 0);
+    EXPECT_EQ(listed.str(), list + ":1: " + warning);
 }
 
 TEST_F(CommandExportTest, IsFullyOpaqueWhateverTheWindowsFade) {
@@ -92,82 +155,6 @@ TEST_F(CommandExportTest, ReadsEveryKindTheWindowReads) {
     Load(icon);
     MoveItem(-4, 9);
     EXPECT_TRUE(ReadWholeFile(SaveInWindow()) == ReadWholeFile(ExportWithoutWindow(icon, -4, 9)));
-}
-
-TEST_F(CommandExportTest, FailuresGiveTheWindowsMessages) {
-    const std::string missing = Folder.Path() + "/missing.bmp";
-    const std::string broken = Folder.Write("broken.bmp", std::vector<std::uint8_t>(60, 'x'));
-    const std::string item = Write("item.bmp", Pattern(8, 8));
-    const struct {
-        ExportRequest request;
-        std::string message;
-    } cases[] = {
-        {{missing, 0, 0, Folder.Path() + "/o.bmp"},
-         "Cannot open file \"" + missing + "\". No such file or directory.\n"},
-        {{broken, 0, 0, Folder.Path() + "/o.bmp"}, "Bitmap image is not valid.\n"},
-        {{item, 0, 0, Folder.Path() + "/no/o.bmp"},
-         "Cannot create file \"" + Folder.Path() + "/no/o.bmp\". No such file or directory.\n"},
-    };
-    for (const auto& c : cases) {
-        std::ostringstream out;
-        EXPECT_EQ(RunExport(c.request, pictures.Decoders(), out), 1);
-        EXPECT_EQ(out.str(), c.message);
-    }
-    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/o.bmp"));
-}
-
-class ExportListRunTest : public CommandExportTest {
-  protected:
-    void SetUp() override {
-        CommandExportTest::SetUp();
-        std::filesystem::create_directories(Folder.Path() + "/list/out");
-        helm = Write("list/helm.bmp", Pattern(30, 20));
-        sword = Write("list/sword.bmp", Pattern(10, 50));
-        list = Folder.Write("list/items.txt", Bytes("# two items, a missing one and a broken line\n"
-                                                    "helm.bmp 5 -3 out/helm.bmp\n"
-                                                    "missing.bmp 0 0 out/missing.bmp\n"
-                                                    "sword.bmp 400 0 out/sword.bmp\n"
-                                                    "sword.bmp -2 7 out/sword.bmp\n"));
-    }
-
-    static std::vector<std::uint8_t> Bytes(const std::string& text) {
-        return {text.begin(), text.end()};
-    }
-
-    std::string helm, sword, list;
-};
-
-TEST_F(ExportListRunTest, RunsOnPastFailingLinesAndReportsEach) {
-    std::ostringstream out;
-    EXPECT_EQ(RunExportList(list, pictures.Decoders(), out, false), 1);
-    EXPECT_EQ(out.str(), list + ":3: Cannot open file \"" + Folder.Path() +
-                             "/list/missing.bmp\". No such file or directory.\n" + list +
-                             ":4: X and Y must be whole numbers from -300 to 300\n");
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/helm.bmp") ==
-                ReadWholeFile(ExportWithoutWindow(helm, 5, -3)));
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/sword.bmp") ==
-                ReadWholeFile(ExportWithoutWindow(sword, -2, 7)));
-    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/list/out/missing.bmp"));
-}
-
-TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
-    std::ostringstream out;
-    RunExportList(list, pictures.Decoders(), out, true);
-    EXPECT_EQ(out.str(),
-              "\r1/4\r\033[K" + list + ":3: Cannot open file \"" + Folder.Path() +
-                  "/list/missing.bmp\". No such file or directory.\n" + "\r1/4\r2/4\r\033[K" +
-                  list + ":4: X and Y must be whole numbers from -300 to 300\n\r2/4\r3/4\r4/4\n");
-
-    const std::string good = Folder.Write("list/good.txt", Bytes("helm.bmp 0 0 out/a.bmp\n"));
-    std::ostringstream quiet;
-    EXPECT_EQ(RunExportList(good, pictures.Decoders(), quiet, false), 0);
-    EXPECT_EQ(quiet.str(), "");
-}
-
-TEST_F(ExportListRunTest, AListThatCannotBeReadIsOneFailure) {
-    std::ostringstream out;
-    EXPECT_EQ(RunExportList(Folder.Path() + "/list", pictures.Decoders(), out, false), 1);
-    EXPECT_EQ(out.str(), "Cannot open file \"" + Folder.Path() + "/list\". Is a directory.\n");
 }
 
 }  // namespace

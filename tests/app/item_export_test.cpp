@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::size_t ExportFileSize = 246534;
-
 std::uint32_t Field(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes.at(at + i);
@@ -137,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ExportPlacementTest,
                                            PlacementCase{"WhollyLeft", 60, 40, -300, 0},
                                            PlacementCase{"RightOfTheBody", 40, 30, 261, 5},
                                            PlacementCase{"LargerThanTheBody", 300, 250, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExportTest, HoldsFullOpacityAndPutsTheFadeBack) {
     const ItemPicture item = Pattern(150, 230);

@@ -74,6 +74,25 @@ TEST_F(LoadTest, CancelledDialogChangesNothing) {
     EXPECT_TRUE(Errors.empty());
 }
 
+// Bitmaps first, as ever; then every kind that loads, so that PNG, icon, metafile and TIFF items
+// can be seen and chosen. The panel reads PNG pictures too.
+TEST_F(LoadTest, TheOpenDialogOffersBitmapsThenEveryKindItReads) {
+    Click(form->btnLoad);
+    ASSERT_EQ(DialogsShown.size(), 1u);
+    const PictureDialogSettings& shown = DialogsShown[0];
+    EXPECT_EQ(shown.Filter,
+              "Bitmaps (*.bmp)|*.bmp|All pictures|*.bmp;*.png;*.ico;*.wmf;*.emf;*.tif;*.tiff");
+    EXPECT_EQ(shown.FilterIndex, 1);
+
+    const std::string png = Folder.Path() + "/item.png";
+    QImage picture(5, 4, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 20, 30, 40));
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "png"));
+    const TBitmap32 read = shown.Reader(png);
+    ASSERT_EQ(read.Width(), 5);
+    EXPECT_EQ(read.Pixel(4, 3), Color32(10, 20, 30, 40));
+}
+
 TEST_F(LoadTest, NameOfNoRegularFileEndsSilentlyButBecomesTheFileName) {
     Load(Write("item.bmp", Pattern(20, 10)));
     MoveItem(4, 5);

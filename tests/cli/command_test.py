@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
-"""The program run from a shell with no display at all: its texts, its exit statuses, an export
-checked pixel by pixel against a file computed here, and the export list with and without a
-terminal on standard error.
+"""The program run from a shell with no display at all: its texts, its exit statuses, the window
+command's one line, exports in either drawing mode checked pixel by pixel against files
+computed here, and the export list with and without a terminal on standard error; and the window
+command with an item that is no file, on the offscreen platform.
 
 Usage: command_test.py <program> <version>
 """
 
 import os
 import pty
+import resource
+import select
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 
-USAGE = ("Usage: quillmere [FILE] | --export ITEM --offset X,Y --output FILE | "
-         "--export-list LIST | --help | --version\n")
+USAGE = ("Usage: quillmere [FILE] | --export ITEM --offset X,Y --output FILE [--transparent] | "
+         "--export-list LIST [--transparent] | --help | --version\n")
+BAD_OFFSET = "--offset: expected X,Y, whole numbers from -300 to 300.\n"
 W, H = 260, 237
 # A placeable metafile 16 pixels square: a red rectangle over its middle half, on nothing.
 METAFILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
@@ -32,9 +37,9 @@ def environment():
     return env
 
 
-def run(program, *args, cwd=None):
-    return subprocess.run([program, *args], capture_output=True, text=True, env=environment(),
-                          cwd=cwd, timeout=60)
+def run(program, *args, cwd=None, env=None):
+    return subprocess.run([program, *args], capture_output=True, text=True,
+                          env=env or environment(), cwd=cwd, timeout=60)
 
 
 def expect(result, status, stdout=None, stderr=None, what=""):
@@ -54,14 +59,16 @@ def item_pixel(x, y):
     return colours[(3 * x + 5 * y) % len(colours)]
 
 
-def write_item(path, width, height):
-    """A 24-bit bitmap, rows bottom first, each padded to four bytes."""
-    pad = bytes(-3 * width % 4)
-    rows = [b"".join(bytes(reversed(item_pixel(x, y))) for x in range(width)) + pad
+def write_item(path, width, height, alpha=None):
+    """A 24-bit bitmap, rows bottom first, each padded to four bytes; with alpha, a 32-bit one
+    whose fourth bytes are all alpha."""
+    extra = b"" if alpha is None else bytes((alpha,))
+    pad = bytes(-(3 + len(extra)) * width % 4)
+    rows = [b"".join(bytes(reversed(item_pixel(x, y))) + extra for x in range(width)) + pad
             for y in reversed(range(height))]
     pixels = b"".join(rows)
     header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+                         height, 1, 24 + 8 * len(extra), 0, len(pixels), 0, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(header + pixels)
 
@@ -73,13 +80,14 @@ def export_file(pixels):
     return header + bytes(pixels)
 
 
-def expected_export(width, height, ox, oy):
-    """The item over black at (ox, oy): key colours left out, every pixel opaque."""
+def expected_export(width, height, ox, oy, transparent=False):
+    """The item over black at (ox, oy), every pixel opaque: key colours left out, or in
+    transparent mode every pixel of the opaque item drawn."""
     out = bytearray(bytes((0, 0, 0, 255)) * (W * H))
     for y in range(max(oy, 0), min(oy + height, H)):
         for x in range(max(ox, 0), min(ox + width, W)):
             rgb = item_pixel(x - ox, y - oy)
-            if not (max(rgb) <= 7 or min(rgb) >= 248):
+            if transparent or not (max(rgb) <= 7 or min(rgb) >= 248):
                 out[(y * W + x) * 4:(y * W + x) * 4 + 3] = bytes(reversed(rgb))
     return export_file(out)
 
@@ -100,9 +108,73 @@ def check_texts(program, version):
     if not help_text.stdout.startswith("Usage: quillmere [FILE]\n"):
         raise Failure(f"--help printed {help_text.stdout!r}")
     expect(run(program, "--version"), 0, f"quillmere {version}\n", "", "--version")
-    for args in (["--bogus"], ["a.bmp", "b.bmp"], ["--export", "a.bmp", "--offset", "301,0",
-                                                   "--output", "o.bmp"], ["--export-list"]):
+    for args in (["--bogus"], ["a.bmp", "b.bmp"], ["--export-list"], ["--transparent"]):
         expect(run(program, *args), 2, "", USAGE, " ".join(args))
+    for args in (["--export", "a.bmp", "--offset", "301,0", "--output", "o.bmp"],
+                 ["--export", "a.bmp", "--offset", "5", "--output", "o.bmp"]):
+        expect(run(program, *args), 2, "", BAD_OFFSET + USAGE, " ".join(args))
+
+
+def allow_core_files():
+    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+
+
+def check_no_display(program, tmp):
+    """The window command without any display says so in one line and ends normally, whatever
+    platform Qt is asked for that would need one; nothing dumps core."""
+    folder = os.path.join(tmp, "no-display")
+    os.makedirs(folder)
+    for platform in (None, "xcb", "wayland", "wayland;xcb"):
+        env = environment()
+        env.pop("QT_QPA_PLATFORM")
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
+        for args in ([], ["item.bmp"]):
+            result = subprocess.run([program, *args], capture_output=True, text=True, env=env,
+                                    cwd=folder, timeout=60, preexec_fn=allow_core_files)
+            expect(result, 1, "", "cannot open a window: no display\n",
+                   f"no display, QT_QPA_PLATFORM={platform} {' '.join(args)}")
+    if os.listdir(folder):
+        raise Failure(f"files left by the runs without a display: {os.listdir(folder)}")
+
+
+def stderr_lines_of_window(program, item, tmp, seconds=20):
+    """Starts the window command with item on the offscreen platform; returns what it printed on
+    standard error once a line came, and a moment more in case another follows."""
+    env = dict(environment(), QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=tmp)
+    process = subprocess.Popen([program, item], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               env=env, cwd=tmp)
+    shown, deadline = b"", time.monotonic() + seconds
+    try:
+        while time.monotonic() < deadline and (b"\n" not in shown or time.monotonic() < settle):
+            ready, _, _ = select.select([process.stderr], [], [], 0.1)
+            if ready:
+                chunk = os.read(process.stderr.fileno(), 4096)
+                if not chunk:
+                    break
+                if b"\n" not in shown:
+                    settle = time.monotonic() + 1.0
+                shown += chunk
+            if process.poll() is not None:
+                raise Failure(f"the window command with {item} ended with {process.returncode}")
+    finally:
+        process.kill()
+        process.wait()
+    return shown.decode()
+
+
+def check_window_with_no_file(program, tmp):
+    """The window opens as after a Load of the name, silently, and the shell hears why nothing
+    was loaded: a missing name, a folder, a link to nothing."""
+    os.symlink("nowhere.bmp", os.path.join(tmp, "dangling.bmp"))
+    os.makedirs(os.path.join(tmp, "pictures.bmp"))
+    for name, why in (("missing.bmp", "No such file or directory"),
+                      ("pictures.bmp", "Is a directory"),
+                      ("dangling.bmp", "No such file or directory")):
+        shown = stderr_lines_of_window(program, name, tmp)
+        expected = f"nothing loaded: {name}: {why}\n"
+        if shown != expected:
+            raise Failure(f"the window with {name} printed {shown!r}, expected {expected!r}")
 
 
 def check_export(program, tmp):
@@ -129,6 +201,20 @@ def check_export(program, tmp):
     missing = os.path.join(tmp, "missing.bmp")
     expect(run(program, "--export", missing, "--offset", "0,0", "--output", "o.bmp"), 1, "",
            f'Cannot open file "{missing}". No such file or directory.\n', "missing item")
+    # Transparent mode draws every pixel of the opaque item, near-black and near-white ones too.
+    expect(run(program, "--export", "item.bmp", "--offset", "-4,9", "--output", "clear.bmp",
+               "--transparent", cwd=tmp), 0, "", "", "transparent export")
+    if open(os.path.join(tmp, "clear.bmp"), "rb").read() != expected_export(37, 23, -4, 9, True):
+        raise Failure("the transparent export differs from the whole item over black at (-4, 9)")
+    # A 32-bit item whose fourth bytes are all 0 is left out by blend drawing: the export is
+    # black, and the command says so, naming the item, and succeeds.
+    write_item(os.path.join(tmp, "ghost.bmp"), 37, 23, alpha=0)
+    warning = ("warning: ghost.bmp: every pixel's alpha is 0, so the item is invisible and the "
+               "export is black (transparent mode draws it)\n")
+    expect(run(program, "--export", "ghost.bmp", "--offset", "0,0", "--output", "ghost-out.bmp",
+               cwd=tmp), 0, "", warning, "item with alpha 0 throughout")
+    if open(os.path.join(tmp, "ghost-out.bmp"), "rb").read() != expected_export(0, 0, 0, 0):
+        raise Failure("the export of an item with alpha 0 throughout is not black")
 
 
 def run_on_terminal(program, *args):
@@ -158,16 +244,16 @@ def check_list(program, tmp):
              "helm.bmp 0 0 out/first.bmp",
              "missing.bmp 0 0 out/missing.bmp",
              "",
-             '"helm.bmp" -10 200 out/second.bmp  # partly below']
+             '"helm.bmp" -10 200 out/second.bmp transparent  # partly below']
     with open(os.path.join(folder, "list.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
     # Names are taken from the list's folder as the list is named: relative here.
     failure = ('items/list.txt:3: Cannot open file "items/missing.bmp". '
                "No such file or directory.\n")
     expect(run(program, "--export-list", "items/list.txt", cwd=tmp), 1, "", failure, "list")
-    for name, ox, oy in (("first", 0, 0), ("second", -10, 200)):
+    for name, ox, oy, transparent in (("first", 0, 0, False), ("second", -10, 200, True)):
         if open(os.path.join(folder, "out", name + ".bmp"), "rb").read() != \
-                expected_export(20, 30, ox, oy):
+                expected_export(20, 30, ox, oy, transparent):
             raise Failure(f"the list's {name}.bmp differs from the item over black")
 
     status, shown = run_on_terminal(program, "--export-list", os.path.join(folder, "list.txt"))
@@ -183,8 +269,10 @@ def main():
     try:
         check_texts(program, version)
         with tempfile.TemporaryDirectory() as tmp:
+            check_no_display(program, tmp)
             check_export(program, tmp)
             check_list(program, tmp)
+            check_window_with_no_file(program, tmp)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1

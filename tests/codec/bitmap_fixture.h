@@ -78,6 +78,7 @@ class PrivateDataHome {
     PrivateDataHome(const PrivateDataHome&) = delete;
     PrivateDataHome& operator=(const PrivateDataHome&) = delete;
 
+    const std::string& Path() const { return folder_.Path(); }
     std::string Trash() const { return folder_.Path() + "/Trash"; }
     // The names under the trash's files/ and info/ folders.
     std::vector<std::string> TrashedFiles() const;

@@ -56,57 +56,11 @@ TEST(BitmapWriter, WritesTheExportLayoutFieldByField) {
 TEST(BitmapWriter, AnExportReadsBackPixelForPixel) {
     TempFolder folder;
     const TBitmap32 capture = Pattern(260, 237);
-    const std::string name = folder.Path() + "/export.bmp";
-    WriteBitmapFile(capture, name);
+    const std::string name = folder.Write("export.bmp", EncodeBitmapFile(capture));
     const TBitmap32 read = ReadItemFile(name, {});
     ASSERT_EQ(read.Width(), 260);
     ASSERT_EQ(read.Height(), 237);
     EXPECT_EQ(PixelsOf(read), PixelsOf(capture));
-}
-
-// What an export replaces goes to the trash unless it is itself an export: a bitmap of 32 bits
-// and the export's size and length, whichever way its rows run.
-TEST(BitmapWriter, AFileThatIsNoExportGoesToTheTrashBeforeItIsReplaced) {
-    const TBitmap32 capture = Pattern(260, 237);
-    const std::vector<std::uint8_t> exported = EncodeBitmapFile(capture);
-    std::vector<std::uint8_t> bottomUp = exported;
-    bottomUp[22] = 237;
-    bottomUp[23] = bottomUp[24] = bottomUp[25] = 0;
-    std::vector<std::uint8_t> notABitmap = exported;
-    notABitmap[0] = 'X';
-    std::vector<std::uint8_t> longer = exported;
-    longer.push_back(0);
-    const struct {
-        const char* name;
-        std::vector<std::uint8_t> old;
-        bool trashed;
-    } cases[] = {
-        {"an item picture", BuildBitmapFile(MakeFields(2, 2, 24, std::vector<std::uint8_t>(16))),
-         true},
-        {"an empty file", {}, true},
-        {"an export", exported, false},
-        {"an export with rows bottom first", bottomUp, false},
-        {"an export's length, but no bitmap", notABitmap, true},
-        {"an export with a byte more", longer, true},
-        {"a 32-bit bitmap of another size", EncodeBitmapFile(Pattern(237, 260)), true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PrivateDataHome dataHome;
-        TempFolder folder;
-        const std::string name = folder.Write("item.bmp", c.old);
-        WriteBitmapFile(capture, name);
-        EXPECT_EQ(ReadWholeFile(name), exported);
-        if (!c.trashed) {
-            EXPECT_TRUE(dataHome.TrashedFiles().empty());
-            continue;
-        }
-        EXPECT_EQ(ReadWholeFile(dataHome.Trash() + "/files/item.bmp"), c.old);
-        EXPECT_EQ(dataHome.TrashInfos(), std::vector<std::string>{"item.bmp.trashinfo"});
-        // Exporting to the same name again replaces an export: nothing more goes there.
-        WriteBitmapFile(Pattern(260, 237), name);
-        EXPECT_EQ(dataHome.TrashedFiles(), std::vector<std::string>{"item.bmp"});
-    }
 }
 
 }  // namespace

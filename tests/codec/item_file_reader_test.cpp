@@ -81,6 +81,20 @@ TEST(ItemFileReader, MessagesForFilesNoReaderTakes) {
     }
 }
 
+// The list the open dialog offers names no kind that would not be read.
+TEST(ItemFileReader, EveryListedExtensionHasAReader) {
+    TempFolder folder;
+    std::vector<std::uint8_t> seen;
+    const PictureDecoders decoders{RecordingDecoder{&seen, 1}, RecordingDecoder{&seen, 2},
+                                   RecordingDecoder{&seen, 3}};
+    for (const std::string_view extension : PictureExtensions) {
+        const std::string name = folder.Write("item." + std::string(extension), NotABitmap(100));
+        EXPECT_EQ(FailureOf([&] { ReadItemFile(name, decoders); }).find("Unknown picture"),
+                  std::string::npos)
+            << extension;
+    }
+}
+
 TEST(ItemFileReader, TheExtensionIsTakenFromTheLastPathComponentOnly) {
     TempFolder folder;
     ASSERT_EQ(mkdir((folder.Path() + "/pics.ico").c_str(), 0777), 0);

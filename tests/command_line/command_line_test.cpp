@@ -63,6 +63,8 @@ TEST(CommandLineTest, ExportTakesItsThreeOptionsInAnyOrderAndSpelling) {
          {"-i.bmp", 0, 0, "-o.bmp"}},
         // A unique abbreviation, as GNU programs take it.
         {{"--export", "i", "--off", "1,2", "--outp", "o"}, {"i", 1, 2, "o"}},
+        {{"--transparent", "--export", "i", "--offset", "0,1", "--output", "o"},
+         {"i", 0, 1, "o", true}},
     };
     for (const auto& c : cases) {
         const CommandLine command = Parse(c.arguments);
@@ -71,10 +73,13 @@ TEST(CommandLineTest, ExportTakesItsThreeOptionsInAnyOrderAndSpelling) {
         EXPECT_EQ(command.Export.OffsetX, c.expected.OffsetX);
         EXPECT_EQ(command.Export.OffsetY, c.expected.OffsetY);
         EXPECT_EQ(command.Export.Output, c.expected.Output);
+        EXPECT_EQ(command.Export.Transparent, c.expected.Transparent);
     }
     const CommandLine list = Parse({"--export-list", "items/list.txt"});
     EXPECT_EQ(list.What, Action::ExportList);
     EXPECT_EQ(list.ListFile, "items/list.txt");
+    EXPECT_FALSE(list.ListTransparent);
+    EXPECT_TRUE(Parse({"--export-list", "l", "--transparent"}).ListTransparent);
 }
 
 TEST(CommandLineTest, ArgumentsThatMakeNoSense) {
@@ -92,11 +97,28 @@ TEST(CommandLineTest, ArgumentsThatMakeNoSense) {
         {"--export-list", "l", "item.bmp"},
         {"--export-list", "l", "--output", "o"},
         {"--export-list", "l", "--export-list", "m"},
+        {"--transparent"},
+        {"item.bmp", "--transparent"},
     };
     for (const auto& arguments : cases) {
-        EXPECT_EQ(Parse(arguments).What, Action::BadArguments) << Joined(arguments);
+        const CommandLine command = Parse(arguments);
+        EXPECT_EQ(command.What, Action::BadArguments) << Joined(arguments);
+        EXPECT_EQ(command.Problem, "") << Joined(arguments);
     }
     EXPECT_EQ(UsageLine().find('\n'), std::string::npos);
+}
+
+// An offset that is no offset is named, whatever else is missing.
+TEST(CommandLineTest, ABadOffsetSaysWhatAnOffsetIs) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--export", "i", "--offset", "301,0", "--output", "o"},
+             {"--export", "i", "--offset", "5"},
+             {"--offset", "1;2"}}) {
+        const CommandLine command = Parse(arguments);
+        EXPECT_EQ(command.What, Action::BadArguments) << Joined(arguments);
+        EXPECT_EQ(command.Problem, "--offset: expected X,Y, whole numbers from -300 to 300.")
+            << Joined(arguments);
+    }
 }
 
 TEST(CommandLineTest, OffsetsAreWholeNumbersWithinTheArrowsRange) {

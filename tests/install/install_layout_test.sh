@@ -73,9 +73,16 @@ trap 'rm -rf "$prefix"' EXIT
 
 desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
-for f in "$desktop" "$metainfo" "$prefix/share/doc/quillmere/copyright" "$prefix/share/doc/quillmere/changelog.gz" "$prefix/share/man/man1/quillmere.1.gz"; do
+docs="$prefix/share/doc/quillmere"
+for f in "$desktop" "$metainfo" "$docs/copyright" "$docs/changelog.gz" "$docs/README.md.gz" \
+    "$prefix/share/man/man1/quillmere.1.gz"; do
     [[ -f "$f" ]] || fail "not installed: ${f#"$prefix"/}"
 done
+# The README installed is the project's own, whole.
+if [[ -f "$docs/README.md.gz" ]]; then
+    gzip -dc "$docs/README.md.gz" | cmp -s - "$source_dir/README.md" ||
+        fail "share/doc/quillmere/README.md.gz is not README.md"
+fi
 if [[ -f "$desktop" && -f "$metainfo" ]]; then
     validate "$desktop" "$metainfo"
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")

@@ -50,6 +50,7 @@ for item in cloak helmet sword; do
 done
 expect -rw-r--r-- usr/share/doc/quillmere/copyright
 expect -rw-r--r-- usr/share/doc/quillmere/changelog.gz
+expect -rw-r--r-- usr/share/doc/quillmere/README.md.gz
 expect -rw-r--r-- usr/share/man/man1/quillmere.1.gz
 grep -q "^d.* ./usr/local/" <<<"$contents" && fail "the package installs under /usr/local"
 depends=$(dpkg-deb --field "$deb" Depends)

@@ -3,19 +3,17 @@
 
 #include "files/storage/safe_file_writer.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 
-#include "codec/bitmap_fixture.h"
 #include "raster/exceptions.h"
+#include "storage/storage_fixture.h"
 
 namespace {
 
@@ -25,48 +23,29 @@ const std::vector<std::uint8_t> Old = {'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', '
 const std::vector<std::uint8_t> New(5000, 0xAB);
 const std::vector<std::uint8_t> Shorter = {'n', 'e', 'w'};
 
-constexpr uid_t Nobody = 65534;
-
-struct stat StatusOf(const std::string& name) {
-    struct stat s {};
-    stat(name.c_str(), &s);
-    return s;
-}
-
 mode_t ModeOf(const std::string& name) {
     return StatusOf(name).st_mode & 07777;
 }
 
-// Runs action in a child process as the unprivileged user nobody (as itself when not root)
-// and returns what it returns (a failure's message, say); "crashed" when the child does not end
-// normally.
-std::string AsNobody(const std::function<std::string()>& action) {
-    if (geteuid() != 0) return action();
-    int out[2];
-    if (pipe(out) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(out[0]);
-        const bool dropped =
-            setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0;
-        const std::string result = dropped ? action() : "cannot become nobody";
-        [[maybe_unused]] const ssize_t n = write(out[1], result.data(), result.size());
-        _exit(0);
-    }
-    close(out[1]);
-    std::string result;
-    char chunk[256];
-    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) result.append(chunk, n);
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? result : "crashed";
+std::string Attribute(const std::string& name, const char* attribute) {
+    char value[256];
+    const ssize_t n = getxattr(name.c_str(), attribute, value, sizeof value);
+    return n < 0 ? std::string("none") : std::string(value, static_cast<std::size_t>(n));
 }
 
-// A folder of its own that nobody may enter, for the tests run as nobody.
-struct SharedFolder : TempFolder {
-    SharedFolder() { chmod(Path().c_str(), 0755); }
-};
+// An access control list that gives user 1234 read and write: owner rw, 1234 rw, group r,
+// mask rw, others none; in the layout the system takes it in.
+std::string AccessControlList() {
+    const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+        std::string bytes(8, '\0');
+        for (int i = 0; i < 2; ++i) bytes[i] = static_cast<char>(tag >> (8 * i));
+        for (int i = 0; i < 2; ++i) bytes[2 + i] = static_cast<char>(permissions >> (8 * i));
+        for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>(id >> (8 * i));
+        return bytes;
+    };
+    return std::string{2, 0, 0, 0} + entry(0x01, 6, ~0u) + entry(0x02, 6, 1234) +
+           entry(0x04, 4, ~0u) + entry(0x10, 6, ~0u) + entry(0x20, 0, ~0u);
+}
 
 TEST(SafeFileWriter, CreatesAFileLikeAnyProgramWould) {
     TempFolder folder;
@@ -79,7 +58,9 @@ TEST(SafeFileWriter, CreatesAFileLikeAnyProgramWould) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"new.bmp"});
 }
 
-TEST(SafeFileWriter, ReplacesAnExistingFileKeepingItsPermissionsOwnerAndGroup) {
+// Everything a copy that keeps everything would keep: permission bits, owner, group, extended
+// attributes and the access control list.
+TEST(SafeFileWriter, ReplacesAnExistingFileKeepingWhatACopyWouldKeep) {
     TempFolder folder;
     const std::string name = folder.Write("item.bmp", Old);
     chmod(name.c_str(), 0640);
@@ -87,17 +68,45 @@ TEST(SafeFileWriter, ReplacesAnExistingFileKeepingItsPermissionsOwnerAndGroup) {
     if (root) {
         ASSERT_EQ(chown(name.c_str(), 1234, 5678), 0);
     }
+    const std::string origin = "https://example.org/helm.bmp";
+    const bool attributes =
+        setxattr(name.c_str(), "user.xdg.origin.url", origin.data(), origin.size(), 0) == 0;
+    const std::string list = AccessControlList();
+    const bool listed =
+        setxattr(name.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
     const ino_t before = StatusOf(name).st_ino;
     WriteFileReplacing(name, New);
     EXPECT_EQ(ReadWholeFile(name), New);
-    EXPECT_EQ(ModeOf(name), 0640u);
+    // The list's mask is the group's bits.
+    EXPECT_EQ(ModeOf(name), listed ? 0660u : 0640u);
     // One name in a folder that takes files: replaced by a new file, never left half written.
     EXPECT_NE(StatusOf(name).st_ino, before);
     if (root) {
         EXPECT_EQ(StatusOf(name).st_uid, 1234u);
         EXPECT_EQ(StatusOf(name).st_gid, 5678u);
     }
+    if (attributes) {
+        EXPECT_EQ(Attribute(name, "user.xdg.origin.url"), origin);
+    }
+    if (listed) {
+        EXPECT_EQ(Attribute(name, "system.posix_acl_access"), list);
+    }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"item.bmp"});
+}
+
+// A new file takes no access control list from its folder that the old file did not have.
+TEST(SafeFileWriter, AFolderDefaultListDoesNotReachAReplacedFile) {
+    TempFolder folder;
+    const std::string name = folder.Write("item.bmp", Old);
+    chmod(name.c_str(), 0600);
+    const std::string list = AccessControlList();
+    if (setxattr(folder.Path().c_str(), "system.posix_acl_default", list.data(), list.size(), 0) !=
+        0) {
+        GTEST_SKIP() << "no access control lists here";
+    }
+    WriteFileReplacing(name, New);
+    EXPECT_EQ(Attribute(name, "system.posix_acl_access"), "none");
+    EXPECT_EQ(ModeOf(name), 0600u);
 }
 
 // Where the process may not give a new file the old one's owner, the file is rewritten in place
@@ -150,21 +159,18 @@ TEST(SafeFileWriter, ALinkIsFollowedToItsTargetAndStaysALink) {
                                                         "pictures", "relative.bmp"}));
 }
 
-// Each name sees the new content, longer or shorter than the old.
 TEST(SafeFileWriter, EveryNameOfAHardLinkedFileSeesTheNewContent) {
-    for (const auto& content : {New, Shorter}) {
-        TempFolder folder;
-        const std::string name = folder.Write("item.bmp", Old);
-        const std::string other = folder.Path() + "/copy.bmp";
-        ASSERT_EQ(link(name.c_str(), other.c_str()), 0);
-        chmod(name.c_str(), 0640);
-        WriteFileReplacing(name, content);
-        EXPECT_EQ(ReadWholeFile(name), content);
-        EXPECT_EQ(ReadWholeFile(other), content);
-        EXPECT_EQ(StatusOf(name).st_ino, StatusOf(other).st_ino);
-        EXPECT_EQ(ModeOf(name), 0640u);
-        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"copy.bmp", "item.bmp"}));
-    }
+    TempFolder folder;
+    const std::string name = folder.Write("item.bmp", Old);
+    const std::string other = folder.Path() + "/copy.bmp";
+    ASSERT_EQ(link(name.c_str(), other.c_str()), 0);
+    chmod(name.c_str(), 0640);
+    WriteFileReplacing(name, New);
+    EXPECT_EQ(ReadWholeFile(name), New);
+    EXPECT_EQ(ReadWholeFile(other), New);
+    EXPECT_EQ(StatusOf(name).st_ino, StatusOf(other).st_ino);
+    EXPECT_EQ(ModeOf(name), 0640u);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"copy.bmp", "item.bmp"}));
 }
 
 // A writable file in a folder that takes no new files is rewritten in place: made immutable
@@ -183,10 +189,32 @@ TEST(SafeFileWriter, AWritableFileInAFolderThatCannotBeWrittenIsRewrittenInPlace
     SharedFolder folder;
     const std::string name = folder.Write("item.bmp", Old);
     ASSERT_EQ(chown(name.c_str(), Nobody, Nobody), 0);
-    EXPECT_EQ(AsNobody([&] { return FailureOf([&] { WriteFileReplacing(name, Shorter); }); }),
+    EXPECT_EQ(AsNobody([&] { return FailureOf([&] { WriteFileReplacing(name, New); }); }),
               "no failure");
-    EXPECT_EQ(ReadWholeFile(name), Shorter);
+    EXPECT_EQ(ReadWholeFile(name), New);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"item.bmp"});
+}
+
+// Rewriting a longer file in place takes two steps (the content, then the length), between
+// which the file is neither: such a file is refused, and says why.
+TEST(SafeFileWriter, AFileLongerThanTheNewContentIsNotRewrittenInPlace) {
+    const std::pair<Way, std::string> cases[] = {
+        {Way::OtherName,
+         "It has other names (hard links), and only a file no longer than the new one can be "
+         "rewritten in place safely"},
+        {Way::ReadOnlyFolder, geteuid() == 0 ? "Operation not permitted" : "Permission denied"},
+    };
+    for (const auto& [how, reason] : cases) {
+        Placed placed(how, Old);
+        if (!placed.Ready()) continue;
+        const auto names = placed.folder.Names();
+        EXPECT_EQ(FailureOf([&] { WriteFileReplacing(placed.name, Shorter); }),
+                  "Cannot create file \"" + placed.name + "\". " + reason);
+        for (const std::string& name : names) {
+            EXPECT_EQ(ReadWholeFile(placed.folder.Path() + "/" + name), Old) << name;
+        }
+        EXPECT_EQ(placed.folder.Names(), names);
+    }
 }
 
 TEST(SafeFileWriter, CannotCreateNamesTheFileAndTheSystemReason) {
@@ -205,7 +233,7 @@ TEST(SafeFileWriter, CannotCreateNamesTheFileAndTheSystemReason) {
         {pipe, "Invalid argument"},
     };
     for (const auto& [name, reason] : cases) {
-        EXPECT_EQ(FailureOf([&] { WriteFileReplacing(name, New); }),
+        EXPECT_EQ(FailureOf([&name = name] { WriteFileReplacing(name, New); }),
                   "Cannot create file \"" + name + "\". " + reason);
     }
     EXPECT_TRUE(fs::is_fifo(pipe));
@@ -225,105 +253,55 @@ TEST(SafeFileWriter, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"item.bmp"});
 }
 
-// How the file is replaced: by a new file beside it, or in place.
-enum class Way { NewFile, OtherName, ReadOnlyFolder };
-
-struct Placed {
-    TempFolder folder;
-    std::string name;
-    std::optional<ReadOnlyFolder> readOnly;
-    explicit Placed(Way way) : name(folder.Write("item.bmp", Old)) {
-        if (way == Way::OtherName) link(name.c_str(), (folder.Path() + "/copy.bmp").c_str());
-        if (way == Way::ReadOnlyFolder) readOnly.emplace(folder.Path());
-    }
-    bool Ready() const { return !readOnly || readOnly->Made(); }
-};
-
-const std::pair<const char*, Way> Ways[] = {{"new file", Way::NewFile},
-                                            {"other name", Way::OtherName},
-                                            {"read-only folder", Way::ReadOnlyFolder}};
-
-const KeepOldInTrash Always = [](std::span<const std::uint8_t>, std::uint64_t) { return true; };
-
-// The old content goes to the trash however the file is replaced, and stays there as it was:
-// shared with a file that is replaced by a new one, copied from one rewritten in place (whose
-// other names see the new content), taken from a link's target.
-TEST(SafeFileWriter, TheOldContentGoesToTheTrashWhereAsked) {
-    for (const auto& [way, how] : Ways) {
-        SCOPED_TRACE(way);
-        const PrivateDataHome dataHome;
-        Placed placed(how);
-        if (!placed.Ready()) continue;
-        std::vector<std::uint8_t> seenHead;
-        std::uint64_t seenSize = 0;
-        WriteFileReplacing(placed.name, New,
-                           [&](std::span<const std::uint8_t> head, std::uint64_t size) {
-                               seenHead.assign(head.begin(), head.end());
-                               seenSize = size;
-                               return true;
-                           });
-        EXPECT_EQ(seenHead, Old);
-        EXPECT_EQ(seenSize, Old.size());
-        for (const std::string& name : placed.folder.Names()) {
-            EXPECT_EQ(ReadWholeFile(placed.folder.Path() + "/" + name), New) << name;
-        }
-        ASSERT_EQ(dataHome.TrashedFiles(), std::vector<std::string>{"item.bmp"});
-        EXPECT_EQ(ReadWholeFile(dataHome.Trash() + "/files/item.bmp"), Old);
-        EXPECT_EQ(dataHome.TrashInfos(), std::vector<std::string>{"item.bmp.trashinfo"});
-    }
-    const PrivateDataHome dataHome;
-    TempFolder folder;
-    const std::string target = folder.Write("target.bmp", Old);
-    fs::create_symlink("target.bmp", folder.Path() + "/link.bmp");
-    WriteFileReplacing(folder.Path() + "/link.bmp", New, Always);
-    EXPECT_EQ(ReadWholeFile(dataHome.Trash() + "/files/target.bmp"), Old);
-    const auto info = ReadWholeFile(dataHome.Trash() + "/info/target.bmp.trashinfo");
-    EXPECT_NE(std::string(info.begin(), info.end()).find("\nPath=" + target + "\n"),
-              std::string::npos);
-    // Not asked: nothing goes there.
-    WriteFileReplacing(target, Old,
-                       [](std::span<const std::uint8_t>, std::uint64_t) { return false; });
-    EXPECT_EQ(dataHome.TrashedFiles().size(), 1u);
-}
-
 // Failures part way, injected: the old content stays byte for byte under every name, at its
-// length, and no stray file remains.
+// length, and no stray file remains. Where the file was touched before the failure (rewritten
+// in place, then put back), its copy in the trash stays, complete.
 TEST(SafeFileWriter, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
-    const std::pair<const char*, FileWriteCalls> failures[] = {
+    const struct {
+        const char* what;
+        FileWriteCalls calls;
+        bool touches;
+    } failures[] = {
         {"disk full",
          {[](int, const void*, std::size_t) -> ssize_t {
               errno = ENOSPC;
               return -1;
           },
-          ::fsync}},
+          ::fsync},
+         false},
         {"write stops",
          {[](int fd, const void* data, std::size_t size) -> ssize_t {
               return size > 100 ? ::write(fd, data, 100) : 0;
           },
-          ::fsync}},
+          ::fsync},
+         true},
         {"sync fails",
          {::write,
           [](int) {
               errno = EIO;
               return -1;
-          }}},
+          }},
+         true},
     };
-    const PrivateDataHome dataHome;
     for (const auto& [way, how] : Ways) {
-        for (const auto& [what, calls] : failures) {
-            SCOPED_TRACE(std::string(way) + ", " + what);
-            Placed placed(how);
+        for (const auto& failure : failures) {
+            SCOPED_TRACE(std::string(way) + ", " + failure.what);
+            const PrivateDataHome dataHome;
+            Placed placed(how, Old);
             if (!placed.Ready()) continue;
             const auto names = placed.folder.Names();
-            EXPECT_EQ(FailureOf([&] { WriteFileReplacing(placed.name, New, Always, calls); }),
+            EXPECT_EQ(FailureOf([&] {
+                          WriteFileReplacing(placed.name, New, TrashRule::KeepAll(), failure.calls);
+                      }),
                       "Stream write error");
             for (const std::string& name : names) {
                 EXPECT_EQ(ReadWholeFile(placed.folder.Path() + "/" + name), Old) << name;
             }
             EXPECT_EQ(placed.folder.Names(), names);
-            // The trash gives back what it was handed for a replacement that did not happen.
-            EXPECT_TRUE(dataHome.TrashedFiles().empty());
-            EXPECT_TRUE(dataHome.TrashInfos().empty());
+            const TrashContent trash = ContentOf(dataHome);
+            EXPECT_TRUE(trash.matched);
+            const bool kept = failure.touches && how != Way::NewFile;
+            EXPECT_EQ(trash.files, kept ? Contents{Old} : Contents{});
         }
     }
 }

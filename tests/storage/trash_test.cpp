@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 
-#include "codec/bitmap_fixture.h"
+#include "storage/storage_fixture.h"
 
 namespace {
 
@@ -20,18 +22,13 @@ std::string TextOf(const std::string& fileName) {
     return {bytes.begin(), bytes.end()};
 }
 
-ino_t InodeOf(const std::string& name) {
-    struct stat s {};
-    stat(name.c_str(), &s);
-    return s.st_ino;
-}
-
-// Keeps the file at path in the trash, as a replacement about to happen would.
-TrashEntry Keep(const std::string& path, bool mayLink) {
+// Keeps the file at path in the trash, read through its descriptor or given whole; the error.
+int Keep(TrashEntry& entry, const std::string& path,
+         std::optional<std::span<const std::uint8_t>> content = std::nullopt) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    TrashEntry entry = TrashEntry::Keep(path, fd, mayLink);
+    const int error = entry.Keep(path, fd, content);
     close(fd);
-    return entry;
+    return error;
 }
 
 TEST(Trash, KeepsACopyWithItsDescriptionUnderANameOfItsOwn) {
@@ -39,8 +36,10 @@ TEST(Trash, KeepsACopyWithItsDescriptionUnderANameOfItsOwn) {
     TempFolder folder;
     const std::string path = folder.Write("my item #1.bmp", Old);
     chmod(path.c_str(), 0640);
-    const TrashEntry first = Keep(path, false);
-    const TrashEntry second = Keep(path, true);
+    TrashEntry first, second;
+    ASSERT_EQ(Keep(first, path), 0);
+    const std::vector<std::uint8_t> given = {'g', 'i', 'v', 'e', 'n'};
+    ASSERT_EQ(Keep(second, path, given), 0);
     ASSERT_TRUE(first.Kept() && second.Kept());
 
     EXPECT_EQ(dataHome.TrashedFiles(),
@@ -49,12 +48,20 @@ TEST(Trash, KeepsACopyWithItsDescriptionUnderANameOfItsOwn) {
               (std::vector<std::string>{"my item #1.bmp.2.trashinfo", "my item #1.bmp.trashinfo"}));
     const std::string copy = dataHome.Trash() + "/files/my item #1.bmp";
     EXPECT_EQ(ReadWholeFile(copy), Old);
-    struct stat copied {};
-    stat(copy.c_str(), &copied);
-    EXPECT_EQ(copied.st_mode & 0777, 0640u);
-    // A copy where the file will be rewritten, the file itself where it will be replaced.
-    EXPECT_NE(InodeOf(copy), InodeOf(path));
-    EXPECT_EQ(InodeOf(dataHome.Trash() + "/files/my item #1.bmp.2"), InodeOf(path));
+    EXPECT_EQ(ReadWholeFile(copy + ".2"), given);
+    EXPECT_EQ(StatusOf(copy).st_mode & 0777, 0640u);
+    // Files of their own: never the live file under another name.
+    for (const std::string& kept : {copy, copy + ".2"}) {
+        EXPECT_NE(StatusOf(kept).st_ino, StatusOf(path).st_ino);
+        EXPECT_EQ(StatusOf(kept).st_nlink, 1u);
+    }
+    // Nothing else was left in the trash while they were written.
+    std::vector<std::string> inTrash;
+    for (const auto& entry : std::filesystem::directory_iterator(dataHome.Trash())) {
+        inTrash.push_back(entry.path().filename());
+    }
+    std::sort(inTrash.begin(), inTrash.end());
+    EXPECT_EQ(inTrash, (std::vector<std::string>{"files", "info"}));
 
     const std::regex description(
         "\\[Trash Info\\]\nPath=" + std::regex_replace(folder.Path(), std::regex("[.]"), "\\.") +
@@ -68,8 +75,8 @@ TEST(Trash, AWithdrawnEntryLeavesNothingBehind) {
     const PrivateDataHome dataHome;
     TempFolder folder;
     const std::string path = folder.Write("item.bmp", Old);
-    TrashEntry entry = Keep(path, true);
-    ASSERT_TRUE(entry.Kept());
+    TrashEntry entry;
+    ASSERT_EQ(Keep(entry, path), 0);
     entry.Withdraw();
     EXPECT_FALSE(entry.Kept());
     EXPECT_TRUE(dataHome.TrashedFiles().empty());
@@ -77,7 +84,7 @@ TEST(Trash, AWithdrawnEntryLeavesNothingBehind) {
     EXPECT_EQ(ReadWholeFile(path), Old);
 }
 
-// Where no trash can be made, there is no entry, and nothing half made.
+// Where no trash can be made, there is no entry, the reason is told, and nothing is half made.
 TEST(Trash, WhereNoTrashCanBeMadeThereIsNoEntry) {
     TempFolder folder;
     const std::string path = folder.Write("item.bmp", Old);
@@ -85,7 +92,9 @@ TEST(Trash, WhereNoTrashCanBeMadeThereIsNoEntry) {
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string kept = previous != nullptr ? previous : "";
     setenv("XDG_DATA_HOME", notAFolder.c_str(), 1);
-    EXPECT_FALSE(Keep(path, true).Kept());
+    TrashEntry entry;
+    EXPECT_EQ(Keep(entry, path), ENOTDIR);
+    EXPECT_FALSE(entry.Kept());
     if (previous != nullptr) {
         setenv("XDG_DATA_HOME", kept.c_str(), 1);
     } else {

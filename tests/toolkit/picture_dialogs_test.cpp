@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -104,6 +106,20 @@ class PictureDialogTest : public ::testing::Test {
     void TearDown() override { SetPictureDialogRunner({}); }
 
     QString Path(const QString& name) const { return folder.filePath(name); }
+
+    // A picture of one colour as a bitmap file.
+    void WritePicture(const QString& name, QSize size, Qt::GlobalColor colour) const {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(Path(name), "BMP"));
+    }
+
+    // The open dialog on the test's folder, with the form's picture panel.
+    void SetUpOpenDialog(TOpenPictureDialog& open) const {
+        open.Filter = "Bitmaps (*.bmp)|*.bmp";
+        open.InitialDir = folder.path().toStdString();
+        open.Reader = ByExtension;
+    }
 
     void WriteFile(const QString& name, const QByteArray& content) const {
         QFile file(Path(name));
@@ -209,27 +225,26 @@ TEST_F(PictureDialogTest, SaveDialogProposesTheFileAndReplacesItWithoutAskingOrA
 }
 
 TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
-    QImage picture(3, 2, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
+    WritePicture("item.bmp", {3, 2}, Qt::blue);
     WriteFile("broken.bmp", QByteArray(60, 'x'));
     // A shortcut to the picture, and one whose target is gone.
     ASSERT_TRUE(QFile::link(Path("item.bmp"), Path("link.bmp")));
     ASSERT_TRUE(QFile::link(Path("gone.bmp"), Path("dangling.bmp")));
     // A bitmap by its content, but by its extension none.
     ASSERT_TRUE(QFile::copy(Path("item.bmp"), Path("item.txt")));
+    QImage withAlpha(4, 5, QImage::Format_ARGB32);
+    withAlpha.fill(qRgba(200, 100, 50, 128));
+    ASSERT_TRUE(withAlpha.save(Path("item.png"), "PNG"));
 
     TOpenPictureDialog open(nullptr);
-    open.Filter = "Bitmaps (*.bmp)|*.bmp";
-    open.InitialDir = folder.path().toStdString();
-    open.Reader = ByExtension;
+    SetUpOpenDialog(open);
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         ASSERT_NE(panel, nullptr);
-        auto shows = [&](const char* label, bool picture) {
+        auto shows = [&](const char* label, bool hasPicture) {
             EXPECT_EQ(panel->SizeLabel()->text(), label);
-            EXPECT_EQ(!panel->View()->Picture().isNull(), picture);
-            EXPECT_EQ(panel->PreviewButton()->isEnabled(), picture);
+            EXPECT_EQ(!panel->View()->Picture().isNull(), hasPicture);
+            EXPECT_EQ(panel->PreviewButton()->isEnabled(), hasPicture);
         };
         shows("Picture:", false);
         EXPECT_EQ(panel->View()->Placeholder(), "(None)");
@@ -248,6 +263,56 @@ TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
         shows("Picture:", false);
         panel->ShowFile(Path("item.txt"));
         shows("Picture:", false);
+        SelectInList(dialog, Path("item.png"));
+        shows(" (4x5)", true);
+        dialog.reject();
+    });
+    EXPECT_FALSE(open.Execute());
+}
+
+// A name typed in the name box is not read: the panel shows "(None)" rather than the picture
+// selected before. The list's selection, clicked again, shows again.
+TEST_F(PictureDialogTest, PanelShowsNoneForATypedName) {
+    WritePicture("item.bmp", {3, 2}, Qt::blue);
+    WritePicture("other.bmp", {1, 1}, Qt::red);
+    TOpenPictureDialog open(nullptr);
+    SetUpOpenDialog(open);
+    DialogDriver driver([&](QFileDialog& dialog) {
+        auto* panel = dialog.findChild<PicturePanel*>();
+        auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(nameBox, nullptr);
+        // The list or the detailed view, whichever the dialog shows: they share their selection.
+        auto* list = dialog.findChild<QListView*>("listView");
+        ASSERT_NE(list, nullptr);
+        QAbstractItemView* view = list;
+        if (!list->isVisible()) view = dialog.findChild<QAbstractItemView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // As the user clicks the file in the list; after typing, it is still the list's
+        // current item, so the dialog announces no change of it.
+        SelectInList(dialog, Path("other.bmp"));
+        const auto clickItem = [&] {
+            // The first click would only close the list of completions that typing opened.
+            if (QCompleter* completer = nameBox->completer()) completer->popup()->hide();
+            const auto* model = qobject_cast<QFileSystemModel*>(list->model());
+            const QRect place = view->visualRect(model->index(Path("item.bmp")));
+            view->setFocus(Qt::MouseFocusReason);  // which the click gives the view
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+        };
+        for (const QString& typed : {QString("other.bmp"), Path("other.bmp"), QString("x")}) {
+            clickItem();
+            ASSERT_EQ(panel->SizeLabel()->text(), " (3x2)")
+                << "before typing " << typed.toStdString();
+            nameBox->setFocus();
+            nameBox->selectAll();
+            QTest::keyClicks(nameBox, typed);
+            EXPECT_EQ(panel->SizeLabel()->text(), "Picture:") << typed.toStdString();
+            EXPECT_FALSE(panel->PreviewButton()->isEnabled());
+        }
+        clickItem();
+        EXPECT_EQ(panel->SizeLabel()->text(), " (3x2)");
         dialog.reject();
     });
     EXPECT_FALSE(open.Execute());
@@ -256,9 +321,7 @@ TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
 // The previous item in the open dialog, the proposed export in the save dialog: shown, with
 // its size and the preview, before anything is clicked.
 TEST_F(PictureDialogTest, ADialogOpenedWithAFileSelectedShowsItsPictureAtOnce) {
-    QImage picture(3, 2, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
+    WritePicture("item.bmp", {3, 2}, Qt::blue);
     TOpenPictureDialog open(nullptr);
     open.SetFileName(Path("item.bmp").toStdString());
     TSavePictureDialog save(nullptr);
@@ -334,13 +397,9 @@ TEST_F(PictureDialogTest, UnderMemoryPressureThePanelShowsNoneOrAScaledCopy) {
 }
 
 TEST_F(PictureDialogTest, PreviewOpensFromTheButtonOrADoubleClickAndEscClosesIt) {
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(Path("item.bmp"), "BMP"));
+    WritePicture("item.bmp", {40, 30}, Qt::green);
     TOpenPictureDialog open(nullptr);
-    open.Filter = "Bitmaps (*.bmp)|*.bmp";
-    open.InitialDir = folder.path().toStdString();
-    open.Reader = ByExtension;
+    SetUpOpenDialog(open);
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         SelectInList(dialog, Path("item.bmp"));

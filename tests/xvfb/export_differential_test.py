@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The export command against the real window: for a seeded set of items (bitmap kinds, an icon
-and a TIFF image; smaller and larger than the body; with and without alpha) and offsets (inside,
-partly and wholly outside the exported area), the file that `quillmere --export` writes equals,
-byte for byte, the one that Save writes in the window after the same load and arrow presses.
+"""The export command against the real window: for a seeded set of items (bitmap kinds, a PNG
+with alpha, an icon and a TIFF image; smaller and larger than the body; with and without alpha)
+and offsets (inside, partly and wholly outside the exported area), the file that `quillmere
+--export` writes equals, byte for byte, the one that Save writes in the window after the same load
+and arrow presses; and with `--transparent`, the one Save writes in transparent mode.
 
 The window is driven as a user drives it: started with the item as its argument, moved with
 Ctrl and Shift and the arrow keys, Save clicked and its dialog answered by typing. About 30 s.
@@ -16,7 +17,10 @@ import struct
 import subprocess
 import sys
 
-from harness import Failure, Program, file_difference, run_test
+import numpy as np
+
+import test_pictures as pictures
+from harness import Failure, Program, file_difference, run_test, window
 
 SEED = int(os.environ.get("QUILLMERE_DIFFERENTIAL_SEED", "13"))
 BODY_W, BODY_H = 260, 237
@@ -107,6 +111,17 @@ def converted(kind):
     return make
 
 
+def png_rgba(rng, width, height, path):
+    """Colours as the bitmaps have them, each with an alpha of 0, 255 or in between; some fully
+    transparent black, which transparent drawing leaves out."""
+    def pixel():
+        if rng.random() < 0.1:
+            return (0, 0, 0, 0)
+        return (*colour(rng), rng.choice((0, 255, 255, rng.randint(1, 254))))
+    rgba = np.array([[pixel() for _ in range(width)] for _ in range(height)], np.uint8)
+    pictures.write_png32(path, rgba)
+
+
 # name, extension, width, height, maker: smaller and larger than the body in each direction.
 ITEMS = [
     ("rgb24", "bmp", 37, 23, rgb24),
@@ -114,6 +129,7 @@ ITEMS = [
     ("indexed8", "bmp", 300, 250, indexed8),
     ("rle8", "bmp", 120, 250, rle8),
     ("rgb565", "bmp", 290, 40, rgb565_top_down),
+    ("png", "png", 70, 250, png_rgba),
     ("icon", "ico", 48, 48, converted("ico")),
     ("tiff", "tif", 270, 30, converted("tiff")),
 ]
@@ -145,6 +161,7 @@ class Window(Program):
     def __init__(self, test, item):
         super().__init__(test.desktop, test.program_path, test.tmp, item)
         self.offset = (0, 0)
+        self.mode = "blend"
 
     def move_item(self, x, y):
         """Key presses from where the item stands to the offset (x, y), as the labels show it:
@@ -159,12 +176,13 @@ class Window(Program):
         self.offset = (x, y)
 
 
-def export_without_window(program, item, x, y, path):
+def export_without_window(program, item, x, y, path, transparent=False):
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    result = subprocess.run([program, "--export", item, "--offset", f"{x},{y}", "--output", path],
+    command = [program, "--export", item, "--offset", f"{x},{y}", "--output", path]
+    result = subprocess.run(command + (["--transparent"] if transparent else []),
                             capture_output=True, text=True, env=env, timeout=60)
     if result.returncode != 0:
-        raise Failure(f"--export {item} {x},{y}: status {result.returncode}, {result.stderr!r}")
+        raise Failure(f"{' '.join(command[1:])}: status {result.returncode}, {result.stderr!r}")
 
 
 def run(test):
@@ -178,24 +196,29 @@ def run(test):
                 f.write(make(rng, width, height))
         else:
             make(rng, width, height, item)
-        window = Window(test, item)
+        shown = Window(test, item)
         try:
-            window.start()
-            for x, y in offsets(rng, width, height):
-                window.move_item(x, y)
-                saved = os.path.join(tmp, f"{name}-window-{x}-{y}.bmp")
-                window.save(saved)
-                exported = os.path.join(tmp, f"{name}-command-{x}-{y}.bmp")
-                export_without_window(program, item, x, y, exported)
+            shown.start()
+            places = offsets(rng, width, height)
+            # Transparent mode first: after a Save, it would read the file saved instead.
+            for mode, (x, y) in [("transparent", places[1])] + [("blend", p) for p in places]:
+                if mode != shown.mode:
+                    shown.click_each(*window.BUTTONS["btnBlend"], 1)
+                    shown.mode = mode
+                shown.move_item(x, y)
+                saved = os.path.join(tmp, f"{name}-window-{mode}-{x}-{y}.bmp")
+                shown.save(saved)
+                exported = os.path.join(tmp, f"{name}-command-{mode}-{x}-{y}.bmp")
+                export_without_window(program, item, x, y, exported, mode == "transparent")
                 difference = file_difference(open(exported, "rb").read(),
                                              open(saved, "rb").read())
                 if difference:
-                    raise Failure(f"{name} at ({x}, {y}): the command's {difference} "
+                    raise Failure(f"{name} at ({x}, {y}), {mode}: the command's {difference} "
                                   "in the window's file")
                 compared += 1
-            window.close()
+            shown.close()
         finally:
-            window.stop()
+            shown.stop()
     return compared
 
 

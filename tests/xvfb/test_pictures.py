@@ -7,6 +7,7 @@ program's reader.
 """
 
 import struct
+import zlib
 
 import numpy as np
 
@@ -167,6 +168,28 @@ def write_bmp32(path, rgba, top_down=True):
         f.write(_file_header(54, len(pixels)))
         f.write(_info_header(width, -height if top_down else height, 32, 0, len(pixels)))
         f.write(pixels)
+    return rgba.copy()
+
+
+def write_png32(path, rgba):
+    """A PNG of 8-bit red, green, blue and alpha, each row filtered by its left neighbour: the
+    pixels as stored, alpha 0 ones keeping their colours."""
+    height, width, _ = rgba.shape
+    rows = []
+    for y in range(height):
+        row = rgba[y].astype(np.int16).reshape(-1)
+        left = np.concatenate([np.zeros(4, np.int16), row[:-4]])
+        rows.append(b"\x01" + ((row - left) % 256).astype(np.uint8).tobytes())
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + \
+            struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 9)))
+        f.write(chunk(b"IEND", b""))
     return rgba.copy()
 
 

@@ -3,16 +3,18 @@
 
 Usage: make_icon.py ICON_DIR
 
-Writes ICON_DIR/quillmere.png (64 x 64, opaque RGB) and, scaled from it, the other sizes a
-desktop wants as ICON_DIR/hicolor/<n>x<n>.png.
+Writes ICON_DIR/quillmere.png (64 x 64, opaque RGB) and the other sizes a desktop wants as
+ICON_DIR/hicolor/<n>x<n>.png: the smaller ones scaled down from the 64-pixel picture, the larger
+ones drawn afresh at their own size, so that they are as crisp as it is.
 """
 
 import argparse
 import math
 import os
 
-from png import scale_area, scale_nearest, write_png
+from png import scale_area, write_png
 
+# The size the figure is designed in: its coordinates below are pixels of the 64 x 64 icon.
 SIZE = 64
 SUBSAMPLES = 4
 OTHER_SIZES = (16, 32, 48, 128, 256)
@@ -73,15 +75,18 @@ LAYERS = [
 ]
 
 
-def render():
+def render(size):
+    """The icon drawn at size x size pixels, each the average of SUBSAMPLES x SUBSAMPLES points
+    of the design."""
     pixels = []
+    unit = SIZE / size  # design pixels a pixel of this size spans
     offsets = [(i + 0.5) / SUBSAMPLES for i in range(SUBSAMPLES)]
-    for py in range(SIZE):
-        for px in range(SIZE):
+    for py in range(size):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0]
             for oy in offsets:
                 for ox in offsets:
-                    x, y = px + ox, py + oy
+                    x, y = (px + ox) * unit, (py + oy) * unit
                     colour = background(x, y)
                     for inside, paint in LAYERS:
                         if inside(x, y):
@@ -96,15 +101,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("icon_dir")
     args = parser.parse_args()
-    icon = render()
+    icon = render(SIZE)
     write_png(os.path.join(args.icon_dir, "quillmere.png"), SIZE, SIZE, icon)
     os.makedirs(os.path.join(args.icon_dir, "hicolor"), exist_ok=True)
     for size in OTHER_SIZES:
-        if size > SIZE:
-            scaled = scale_nearest(SIZE, SIZE, icon, size // SIZE)
-        else:
-            scaled = scale_area(SIZE, SIZE, icon, size)
-        write_png(os.path.join(args.icon_dir, "hicolor", f"{size}x{size}.png"), size, size, scaled)
+        pixels = render(size) if size > SIZE else scale_area(SIZE, SIZE, icon, size)
+        write_png(os.path.join(args.icon_dir, "hicolor", f"{size}x{size}.png"), size, size, pixels)
 
 
 if __name__ == "__main__":

@@ -1,19 +1,20 @@
 #pragma once
 // Writing a bitmap as a 32-bit, top-row-first bitmap file with no colour table.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "raster/bitmap32.h"
 
-// The whole file: a 54-byte header (height stored negative), then the pixels as they lie,
-// each as blue, green, red, alpha.
+// The 54 bytes before the pixels: a file header and an info header for width x height pixels
+// of 32 bits, rows top first (height stored negative).
+std::array<std::uint8_t, 54> EncodeBitmapHeaders(int width, int height);
+
+// The whole file: the headers, then the pixels as they lie, each as blue, green, red, alpha.
 std::vector<std::uint8_t> EncodeBitmapFile(const TBitmap32& bitmap);
 
-// Encodes and writes through WriteFileReplacing (links followed, other names and owners kept):
-// EFCreateError or EWriteError on failure, with any existing file left as it was. A file that
-// is not already a bitmap of this kind (32 bits, this size, this length) goes to the desktop's
-// trash before it is replaced: most often the item picture itself, which the save dialog
-// proposes. Writing the same name again leaves nothing more there.
+// Encodes and writes through WriteFileReplacing: whatever file it replaces goes to the trash
+// first. EFCreateError or EWriteError on failure, with any existing file left as it was.
 void WriteBitmapFile(const TBitmap32& bitmap, const std::string& fileName);

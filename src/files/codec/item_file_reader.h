@@ -2,10 +2,12 @@
 // Reading an item file: a "BM" bitmap by the bitmap rules, anything else by its extension (PNG
 // here, icons, metafiles and TIFF images by the decoders given).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "raster/bitmap32.h"
 
@@ -18,6 +20,12 @@ struct PictureDecoders {
     PictureDecoder Metafile;  // wmf, emf (the content tells which)
     PictureDecoder Tiff;      // tif, tiff
 };
+
+// The extension (lower case, compared without regard to case) of every kind of picture read: bmp
+// and png by the codec, the others by the decoders. Whatever its name, a file that begins with
+// "BM" is read as a bitmap.
+inline constexpr std::array<std::string_view, 7> PictureExtensions = {"bmp", "png", "ico", "wmf",
+                                                                      "emf", "tif", "tiff"};
 
 // Reads fileName into a new bitmap (drawing properties at their defaults). Throws, with the
 // message the user sees: EFOpenError, EReadError, EInvalidGraphic, EOutOfResources (memory

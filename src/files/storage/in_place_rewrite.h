@@ -7,9 +7,15 @@
 
 #include "files/storage/write_calls.h"
 
-// Makes the open file (read and write) hold bytes, which it does afterwards either wholly or,
-// when this returns false, not at all: the room is taken first, the bytes that are overwritten
-// are kept in memory and written back after a failure, and the old end goes only once the new
-// content is complete and synced. oldSize is the file's length now.
-bool RewriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::uint8_t> bytes,
-                    const FileWriteCalls& calls);
+enum class InPlaceResult {
+    Done,       // the file holds the new content, synced
+    Untouched,  // nothing was written: the file is as it was
+    PutBack,    // writing failed part way; the old content was written back as far as it could be
+};
+
+// Makes the open file (read and write), whose whole content is now old, hold bytes. The new
+// content must be at least as long as the old, so that one write sets the content and the
+// length together: a kill at any moment leaves the old content or the new one, never a mix of
+// the two, nor the old one padded or cut. The room is taken before anything is overwritten.
+InPlaceResult RewriteInPlace(int fd, std::span<const std::uint8_t> old,
+                             std::span<const std::uint8_t> bytes, const FileWriteCalls& calls);

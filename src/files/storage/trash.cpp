@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
-#include <span>
-#include <string>
 #include <utility>
 
+#include "files/storage/file_attributes.h"
+#include "files/storage/folder.h"
+#include "files/storage/new_file.h"
 #include "files/storage/write_calls.h"
 
 namespace {
@@ -29,13 +30,15 @@ std::string DataHome() {
     return home != nullptr && home[0] == '/' ? std::string(home) + "/.local/share" : std::string();
 }
 
-// Creates each missing folder of the path, private to the user as the trash must be.
-bool MakeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) return true;
-    }
+// Creates the folder and each missing one above it, private to the user as the trash must be,
+// and makes each new one durable in its parent. 0, or the system's error code.
+int MakeFolders(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    if (const int error = MakeFolders(FolderOf(path))) return error;
+    if (::mkdir(path.c_str(), 0700) != 0) return errno == EEXIST ? 0 : errno;
+    return OpenFolder(FolderOf(path)).Sync();
 }
 
 std::string Absolute(const std::string& path) {
@@ -73,34 +76,42 @@ std::string DescriptionOf(const std::string& path) {
     return "[Trash Info]\nPath=" + Escaped(Absolute(path)) + "\nDeletionDate=" + date + "\n";
 }
 
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+int WriteWhole(int fd, std::span<const std::uint8_t> bytes) {
+    errno = EIO;
+    return WriteAll(fd, bytes, SystemFileWriteCalls()) == bytes.size() ? 0 : errno;
 }
 
-// Copies the whole of the open file into a new file at copyName, with its permission bits.
-bool CopyInto(int fd, const std::string& copyName) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return false;
-    const int copy =
-        ::open(copyName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
-    if (copy < 0) return false;
-    const FileWriteCalls system = SystemFileWriteCalls();
+// Everything the open file from reads, written to the open file to.
+int CopyContent(int from, int to) {
     std::uint8_t chunk[64 << 10];
-    bool copied = true;
     for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+        const ssize_t n = ::pread(from, chunk, sizeof chunk, at);
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0) break;
-        if (n < 0 || !WriteAll(copy, {chunk, static_cast<std::size_t>(n)}, system)) {
-            copied = false;
-            break;
-        }
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (const int error = WriteWhole(to, {chunk, static_cast<std::size_t>(n)})) return error;
         at += n;
     }
-    copied = ::close(copy) == 0 && copied;
-    if (!copied) ::unlink(copyName.c_str());
-    return copied;
+}
+
+// The copy, complete and synced, with the file's permission bits and extended attributes.
+int WriteCopy(int fd, std::optional<std::span<const std::uint8_t>> content, int copy) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return errno;
+    if (const int error = content ? WriteWhole(copy, *content) : CopyContent(fd, copy)) {
+        return error;
+    }
+    CopyExtendedAttributes(fd, copy);
+    if (::fchmod(copy, status.st_mode & 0777) != 0) return errno;
+    return ::fsync(copy) == 0 ? 0 : errno;
+}
+
+int WriteDescription(const std::string& path, int description) {
+    const std::string text = DescriptionOf(path);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    if (const int error = WriteWhole(description, bytes)) return error;
+    return ::fsync(description) == 0 ? 0 : errno;
 }
 
 // The name an entry is tried under: the file's own, then numbered, then (after a few more)
@@ -109,29 +120,6 @@ std::string CandidateName(const std::string& base, int attempt, std::mt19937_64&
     if (attempt == 1) return base;
     if (attempt < 10) return base + "." + std::to_string(attempt);
     return base + "." + std::to_string(random() % 1000000000000ull);
-}
-
-// Claims a name that no entry has, creating its description under info/ exclusively, as the
-// trash standard asks; returns the name, or empty.
-std::string ClaimName(const std::string& trash, const std::string& base,
-                      const std::string& description) {
-    std::mt19937_64 random(std::random_device{}());
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        const std::string name = CandidateName(base, attempt, random);
-        struct stat stray {};
-        if (::lstat((trash + "/files/" + name).c_str(), &stray) == 0) continue;
-        const std::string info = trash + "/info/" + name + ".trashinfo";
-        const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {};
-        const std::span<const std::uint8_t> text(
-            reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
-        const bool written = WriteAll(fd, text, SystemFileWriteCalls());
-        if (::close(fd) == 0 && written) return name;
-        ::unlink(info.c_str());
-        return {};
-    }
-    return {};
 }
 
 }  // namespace
@@ -146,27 +134,57 @@ TrashEntry& TrashEntry::operator=(TrashEntry&& other) noexcept {
     return *this;
 }
 
-TrashEntry TrashEntry::Keep(const std::string& path, int fd, bool mayLink) {
+int TrashEntry::Keep(const std::string& path, int fd,
+                     std::optional<std::span<const std::uint8_t>> content) {
     const std::string dataHome = DataHome();
-    if (dataHome.empty()) return {};
+    if (dataHome.empty()) return ENOENT;
     const std::string trash = dataHome + "/Trash";
-    if (!MakeFolders(trash + "/files") || !MakeFolders(trash + "/info")) return {};
-    const std::string name = ClaimName(trash, BaseName(path), DescriptionOf(path));
-    if (name.empty()) return {};
-
-    TrashEntry entry;
-    entry.infoFile_ = trash + "/info/" + name + ".trashinfo";
-    entry.trashedFile_ = trash + "/files/" + name;
-    const bool linked = mayLink && ::link(path.c_str(), entry.trashedFile_.c_str()) == 0;
-    if (!linked && !CopyInto(fd, entry.trashedFile_)) {
-        ::unlink(entry.infoFile_.c_str());
-        return {};
+    if (const int error = MakeFolders(trash + "/files")) return error;
+    if (const int error = MakeFolders(trash + "/info")) return error;
+    const OpenFolder trashFolder(trash), files(trash + "/files"), info(trash + "/info");
+    for (const OpenFolder* folder : {&trashFolder, &files, &info}) {
+        if (folder->Error()) return folder->Error();
     }
-    return entry;
+    RemoveLeftovers(trashFolder.Fd());
+
+    // The copy is written whole before it has a name; so is its description, which claims the
+    // name first, as the standard asks.
+    NewFile copy;
+    if (const int error = copy.Create(trashFolder.Fd(), 0600)) return error;
+    if (const int error = WriteCopy(fd, content, copy.Fd())) return error;
+    std::mt19937_64 random(std::random_device{}());
+    const std::string base = BaseName(path);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string name = CandidateName(base, attempt, random);
+        struct stat taken {};
+        if (::fstatat(files.Fd(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        const std::string infoName = name + ".trashinfo";
+        NewFile description;
+        int error = description.Create(trashFolder.Fd(), 0600);
+        if (!error) error = WriteDescription(path, description.Fd());
+        if (!error) error = description.Name(info.Fd(), infoName);
+        if (error == EEXIST) continue;
+        if (error) return error;
+        error = copy.Name(files.Fd(), name);
+        if (error) {
+            ::unlinkat(info.Fd(), infoName.c_str(), 0);
+            // Another program's copy took the name after the look above.
+            if (error == EEXIST) continue;
+            return error;
+        }
+        infoFile_ = trash + "/info/" + infoName;
+        trashedFile_ = trash + "/files/" + name;
+        error = files.Sync();
+        if (!error) error = info.Sync();
+        if (error) Withdraw();
+        return error;
+    }
+    return EEXIST;
 }
 
 void TrashEntry::Withdraw() {
     if (!Kept()) return;
+    // The copy first: another program that finds the description gone may claim its name.
     ::unlink(trashedFile_.c_str());
     ::unlink(infoFile_.c_str());
     infoFile_.clear();

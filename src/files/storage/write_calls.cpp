@@ -8,13 +8,13 @@ FileWriteCalls SystemFileWriteCalls() {
     return {::write, ::fsync};
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const FileWriteCalls& calls) {
+std::size_t WriteAll(int fd, std::span<const std::uint8_t> bytes, const FileWriteCalls& calls) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = calls.Write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return done;
 }

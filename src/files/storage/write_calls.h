@@ -15,5 +15,6 @@ struct FileWriteCalls {
 };
 FileWriteCalls SystemFileWriteCalls();
 
-// Writes every byte from the file's current position; false when a write fails or stops.
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const FileWriteCalls& calls);
+// Writes every byte from the file's current position; returns how many were written, which is
+// all of them unless a write failed or stopped.
+std::size_t WriteAll(int fd, std::span<const std::uint8_t> bytes, const FileWriteCalls& calls);
