@@ -16,7 +16,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void OnStopSignal(int signal) {
+extern "C" void HoldOrEndOnStopSignal(int signal) {
     held.store(signal);
     int expected = BetweenExports;
     // Nothing of ours is half done between exports; the claim keeps the next one from starting.
@@ -27,7 +27,7 @@ extern "C" void OnStopSignal(int signal) {
 
 void HoldStopSignalsDuringExports() {
     struct sigaction action {};
-    action.sa_handler = OnStopSignal;
+    action.sa_handler = HoldOrEndOnStopSignal;
     sigemptyset(&action.sa_mask);
     for (const int signal : StopSignals) sigaddset(&action.sa_mask, signal);
     // Calls under way are resumed: an export goes on as if nothing had come.
