@@ -13,9 +13,8 @@ run: build
 
 test: deps
 	cmake --workflow --preset default
-	cmake --workflow --preset asan
-	cmake --workflow --preset fuzz
-	@tools/check-outside-writes.sh build/default build/asan build/fuzz
+	cmake --workflow --preset sanitize
+	@tools/check-outside-writes.sh build/default build/sanitize
 
 bench: build
 	@tools/run-benchmarks.sh

@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# A short run of every fuzz target built in BUILD_DIR (the fuzz preset's, by default), the time
-# shared between them. Every input that crashes, leaks, runs out of memory or times out is kept
-# in this run's folder under build/fuzz-findings, and the run fails naming each one with the
-# command that replays it. The targets' working corpora grow in BUILD_DIR/fuzz-corpus.
-# Usage: fuzz-smoke.sh [BUILD_DIR]        FUZZ_SECONDS: the total time (60 s)
+# A short run of the fuzz targets built in BUILD_DIR (the sanitize preset's, by default): those
+# named, or all, the time shared between them. Every input that crashes, leaks, runs out of
+# memory or times out is kept in this run's folder under build/fuzz-findings, and the run fails
+# naming each one with the command that replays it. The targets' working corpora grow in
+# BUILD_DIR/fuzz-corpus.
+# Usage: fuzz-smoke.sh [BUILD_DIR [TARGET...]]        FUZZ_SECONDS: the total time (60 s)
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=$(cd "${1:-$source_dir/build/fuzz}" && pwd)
+build_dir=$(cd "${1:-$source_dir/build/sanitize}" && pwd)
+shift $(($# > 0 ? 1 : 0))
 seconds=${FUZZ_SECONDS:-60}
 targets_file=$build_dir/fuzz-targets.tsv
-[[ -s "$targets_file" ]] || { echo "no fuzz targets in $build_dir: build the fuzz preset" >&2; exit 2; }
-mapfile -t targets <"$targets_file"
+[[ -s "$targets_file" ]] || { echo "no fuzz targets in $build_dir: build the sanitize preset" >&2; exit 2; }
+targets=()
+while IFS= read -r line; do
+    name=${line%%$'\t'*}
+    if [[ $# -eq 0 || " $* " == *" $name "* ]]; then
+        targets+=("$line")
+    fi
+done <"$targets_file"
+[[ ${#targets[@]} -gt 0 ]] || { echo "no fuzz target named $* in $build_dir" >&2; exit 2; }
 
+label=
+(($# == 1)) && label=-$1
 mkdir -p "$(dirname "$build_dir")/fuzz-findings"
-run=$(mktemp -d "$(dirname "$build_dir")/fuzz-findings/$(date -u +%Y%m%d-%H%M%S)-XXXX")
-echo "fuzz smoke: ${#targets[@]} targets, ${seconds} s in all; findings and logs go to $run"
+run=$(mktemp -d "$(dirname "$build_dir")/fuzz-findings/$(date -u +%Y%m%d-%H%M%S)$label-XXXX")
+echo "fuzz smoke: ${#targets[@]} target(s), ${seconds} s in all; findings and logs go to $run"
 
 share=$(( (seconds + ${#targets[@]} - 1) / ${#targets[@]} ))
 failed=0
@@ -22,8 +33,8 @@ for line in "${targets[@]}"; do
     IFS=$'\t' read -r name binary dict seeds <<<"$line"
     corpus=$build_dir/fuzz-corpus/$name
     mkdir -p "$corpus" "$run/$name"
-    folders=()
     IFS=: read -ra candidates <<<"$seeds"
+    folders=()
     for folder in "${candidates[@]}"; do
         [[ -d "$folder" ]] && folders+=("$folder")
     done
@@ -53,11 +64,11 @@ for line in "${targets[@]}"; do
         echo "  kept: $input" >&2
         echo "  replay: $binary $input" >&2
     done
+    echo "  once fixed, add it to ${candidates[0]}, which every run starts from" >&2
 done
 
 if ((failed)); then
-    echo "fuzz smoke: FAILED. Once fixed, add each kept input to the seeds (a regressions" \
-         "folder the tests replay, e.g. tests/codec/regressions)." >&2
+    echo "fuzz smoke: FAILED" >&2
     exit 1
 fi
 echo "fuzz smoke: no finding"

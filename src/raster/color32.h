@@ -16,7 +16,7 @@ constexpr TColor32 Color32(std::uint8_t red, std::uint8_t green, std::uint8_t bl
     return (TColor32{alpha} << 24) | (TColor32{red} << 16) | (TColor32{green} << 8) | blue;
 }
 constexpr std::uint8_t AlphaComponent(TColor32 c) {
-    return c >> 24;
+    return static_cast<std::uint8_t>(c >> 24);
 }
 constexpr std::uint8_t RedComponent(TColor32 c) {
     return (c >> 16) & 0xFF;

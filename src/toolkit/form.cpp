@@ -40,10 +40,10 @@ class TForm::Window : public QWidget {
 };
 
 std::optional<std::string> TForm::Window::DroppedFile(const QDropEvent& event) const {
-    const QMimeData* data = event.mimeData();
-    if (!form_.OnDropFile || data == nullptr || !data->hasUrls()) return std::nullopt;
+    const QMimeData* mime = event.mimeData();
+    if (!form_.OnDropFile || mime == nullptr || !mime->hasUrls()) return std::nullopt;
     if (!(event.possibleActions() & Qt::CopyAction)) return std::nullopt;
-    const QList<QUrl> urls = data->urls();
+    const QList<QUrl> urls = mime->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
     // The name's bytes as the file system holds them.
     return QFile::encodeName(urls.front().toLocalFile()).toStdString();

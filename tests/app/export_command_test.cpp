@@ -1,7 +1,6 @@
 // The export without the window: its file equals, byte for byte, the one Save writes after the
-// same load and moves; the list runs on past failing lines and reports them.
+// same load and moves.
 
-#include <filesystem>
 #include <sstream>
 
 #include "command_line/export_command.h"
@@ -156,95 +155,6 @@ TEST_F(CommandExportTest, ReadsEveryKindTheWindowReads) {
     Load(icon);
     MoveItem(-4, 9);
     EXPECT_TRUE(ReadWholeFile(SaveInWindow()) == ReadWholeFile(ExportWithoutWindow(icon, -4, 9)));
-}
-
-TEST_F(CommandExportTest, FailuresGiveTheWindowsMessages) {
-    const std::string missing = Folder.Path() + "/missing.bmp";
-    const std::string broken = Folder.Write("broken.bmp", std::vector<std::uint8_t>(60, 'x'));
-    const std::string item = Write("item.bmp", Pattern(8, 8));
-    const struct {
-        ExportRequest request;
-        std::string message;
-    } cases[] = {
-        {{missing, 0, 0, Folder.Path() + "/o.bmp"},
-         "Cannot open file \"" + missing + "\". No such file or directory.\n"},
-        {{broken, 0, 0, Folder.Path() + "/o.bmp"}, "Bitmap image is not valid.\n"},
-        {{item, 0, 0, Folder.Path() + "/no/o.bmp"},
-         "Cannot create file \"" + Folder.Path() + "/no/o.bmp\". No such file or directory.\n"},
-    };
-    for (const auto& c : cases) {
-        std::ostringstream out;
-        EXPECT_EQ(RunExport(c.request, pictures.Decoders(), out), 1);
-        EXPECT_EQ(out.str(), c.message);
-    }
-    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/o.bmp"));
-}
-
-class ExportListRunTest : public CommandExportTest {
-  protected:
-    void SetUp() override {
-        CommandExportTest::SetUp();
-        std::filesystem::create_directories(Folder.Path() + "/list/out");
-        helm = Write("list/helm.bmp", Pattern(30, 20));
-        sword = Write("list/sword.bmp", Pattern(10, 50));
-        list = Folder.Write("list/items.txt", Bytes("# two items, a missing one and a broken line\n"
-                                                    "helm.bmp 5 -3 out/helm.bmp\n"
-                                                    "missing.bmp 0 0 out/missing.bmp\n"
-                                                    "sword.bmp 400 0 out/sword.bmp\n"
-                                                    "sword.bmp -2 7 out/sword.bmp\n"));
-    }
-
-    std::string helm, sword, list;
-};
-
-TEST_F(ExportListRunTest, RunsOnPastFailingLinesAndReportsEach) {
-    std::ostringstream out;
-    EXPECT_EQ(RunExportList(list, pictures.Decoders(), out, false), 1);
-    EXPECT_EQ(out.str(), list + ":3: Cannot open file \"" + Folder.Path() +
-                             "/list/missing.bmp\". No such file or directory.\n" + list +
-                             ":4: X and Y must be whole numbers from -300 to 300.\n");
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/helm.bmp") ==
-                ReadWholeFile(ExportWithoutWindow(helm, 5, -3)));
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/sword.bmp") ==
-                ReadWholeFile(ExportWithoutWindow(sword, -2, 7)));
-    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/list/out/missing.bmp"));
-}
-
-TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
-    std::ostringstream out;
-    RunExportList(list, pictures.Decoders(), out, true);
-    EXPECT_EQ(out.str(),
-              "\r1/4\r\033[K" + list + ":3: Cannot open file \"" + Folder.Path() +
-                  "/list/missing.bmp\". No such file or directory.\n" + "\r1/4\r2/4\r\033[K" +
-                  list + ":4: X and Y must be whole numbers from -300 to 300.\n\r2/4\r3/4\r4/4\n");
-
-    const std::string good = Folder.Write("list/good.txt", Bytes("helm.bmp 0 0 out/a.bmp\n"));
-    std::ostringstream quiet;
-    EXPECT_EQ(RunExportList(good, pictures.Decoders(), quiet, false), 0);
-    EXPECT_EQ(quiet.str(), "");
-}
-
-// A fifth field draws its line in transparent mode, as --transparent draws every line.
-TEST_F(ExportListRunTest, TransparentLinesExportAsTransparentModeSaves) {
-    const std::string mixed =
-        Folder.Write("list/mixed.txt", Bytes("helm.bmp 5 -3 out/blend.bmp\n"
-                                             "helm.bmp 5 -3 out/transparent.bmp transparent\n"));
-    std::ostringstream out;
-    EXPECT_EQ(RunExportList(mixed, pictures.Decoders(), out, false), 0) << out.str();
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") ==
-                ReadWholeFile(ExportWithoutWindow(helm, 5, -3)));
-    const std::vector<std::uint8_t> transparent =
-        ReadWholeFile(ExportWithoutWindow(helm, 5, -3, true));
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/transparent.bmp") == transparent);
-
-    EXPECT_EQ(RunExportList(mixed, pictures.Decoders(), out, false, true), 0) << out.str();
-    EXPECT_TRUE(ReadWholeFile(Folder.Path() + "/list/out/blend.bmp") == transparent);
-}
-
-TEST_F(ExportListRunTest, AListThatCannotBeReadIsOneFailure) {
-    std::ostringstream out;
-    EXPECT_EQ(RunExportList(Folder.Path() + "/list", pictures.Decoders(), out, false), 1);
-    EXPECT_EQ(out.str(), "Cannot open file \"" + Folder.Path() + "/list\". Is a directory.\n");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"ZoomBar", [](const TForm1& f) { return f.ZoomBar->Widget(); }},
         FocusCase{"Blend", [](const TForm1& f) { return f.btnBlend->Widget(); }},
         FocusCase{"ColorList", [](const TForm1& f) { return f.ColorListBox->Widget(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ShortcutTest, SaveOnlyWhileItsButtonIsEnabled) {
     form->ZoomBar->SetFocus();

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ExportPlacementTest,
                                            PlacementCase{"WhollyLeft", 60, 40, -300, 0},
                                            PlacementCase{"RightOfTheBody", 40, 30, 261, 5},
                                            PlacementCase{"LargerThanTheBody", 300, 250, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExportTest, HoldsFullOpacityAndPutsTheFadeBack) {
     const ItemPicture item = Pattern(150, 230);

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         NudgeCase{"HeldDownStopsAtTheLimit", Qt::Key_Down, CtrlShift, 4, {0, 275}, {0, 300}},
         NudgeCase{"ShiftUpStopsAtTheLimit", Qt::Key_Up, CtrlShift, 1, {0, -299}, {0, -300}},
         NudgeCase{"ShiftUpBackToZero", Qt::Key_Up, CtrlShift, 1, {0, 10}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NudgeTest, KeysWithoutCtrlOrWithAltStayWithTheFocusedControl) {
     LoadItem();

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"UpPastTheLimit", 0, 301, 0, -300, "X: 0", "Y: -300"},
                       ArrowCase{"LeftPastTheLimit", -301, 0, -300, 0, "X: -300", "Y: 0"},
                       ArrowCase{"RightAndDownTogether", 5, -7, 5, 7, "X: 5", "Y: 7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 using OffsetTest = ItemTest;
 

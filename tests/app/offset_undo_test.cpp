@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, UndoStepTest,
                                                      {Do::Undo, Back, {1, 1}},
                                                      {Do::Undo, Back, {1, 0}},
                                                      {Do::Undo, Back, {0, 0}}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UndoTest, AHeldArrowIsOneStep) {
     LoadItem();

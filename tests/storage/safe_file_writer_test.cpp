@@ -233,7 +233,7 @@ TEST(SafeFileWriter, CannotCreateNamesTheFileAndTheSystemReason) {
         {pipe, "Invalid argument"},
     };
     for (const auto& [name, reason] : cases) {
-        EXPECT_EQ(FailureOf([&] { WriteFileReplacing(name, New); }),
+        EXPECT_EQ(FailureOf([&name = name] { WriteFileReplacing(name, New); }),
                   "Cannot create file \"" + name + "\". " + reason);
     }
     EXPECT_TRUE(fs::is_fifo(pipe));

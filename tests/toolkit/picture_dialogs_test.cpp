@@ -241,10 +241,10 @@ TEST_F(PictureDialogTest, PanelShowsTheSelectedPictureOrNone) {
     DialogDriver driver([&](QFileDialog& dialog) {
         auto* panel = dialog.findChild<PicturePanel*>();
         ASSERT_NE(panel, nullptr);
-        auto shows = [&](const char* label, bool picture) {
+        auto shows = [&](const char* label, bool hasPicture) {
             EXPECT_EQ(panel->SizeLabel()->text(), label);
-            EXPECT_EQ(!panel->View()->Picture().isNull(), picture);
-            EXPECT_EQ(panel->PreviewButton()->isEnabled(), picture);
+            EXPECT_EQ(!panel->View()->Picture().isNull(), hasPicture);
+            EXPECT_EQ(panel->PreviewButton()->isEnabled(), hasPicture);
         };
         shows("Picture:", false);
         EXPECT_EQ(panel->View()->Placeholder(), "(None)");

@@ -15,8 +15,8 @@ inline std::int32_t LoadI32(const std::uint8_t* p) {
 }
 
 inline void StoreU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = v & 0xFF;
-    p[1] = v >> 8;
+    p[0] = static_cast<std::uint8_t>(v & 0xFF);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 inline void StoreU32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF;
