@@ -17,32 +17,25 @@ Usage: stop_signals_test.py PROGRAM ITEM [--runs N] [--seed S]
 import argparse
 import os
 import random
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from trash_check import read, strays, trash  # noqa: E402
 
 SIGNALS = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
-HIDDEN = re.compile(r"^\.quillmere-.*\.tmp$")
 LINES = 12
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def original(number):
     """A 24-bit 8 × 8 bitmap of its own for each output, which is no earlier export."""
     pixels = bytes((number * 7 + i) % 256 for i in range(8 * 8 * 3))
-    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + bytes(4) + (54).to_bytes(4, "little")
+    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + bytes(4) + \
+        (54).to_bytes(4, "little")
     info = b"".join(v.to_bytes(n, "little", signed=True) for v, n in (
         (40, 4), (8, 4), (8, 4), (1, 2), (24, 2), (0, 4), (len(pixels), 4), (0, 4), (0, 4),
         (0, 4), (0, 4)))
@@ -90,34 +83,6 @@ class Scene:
         _, stderr = process.communicate(timeout=60)
         return process.returncode, ended_before, stderr.decode(errors="replace")
 
-    def trash(self):
-        """The trash's entries as (content, the path its description gives), and what is out
-        of order there."""
-        trash = os.path.join(self.root, "data", "Trash")
-
-        def names(folder):
-            folder = os.path.join(trash, folder)
-            return set(os.listdir(folder)) if os.path.isdir(folder) else set()
-
-        files, infos = names("files"), names("info")
-        entries, disorder = [], []
-        for name in sorted(files):
-            info = read(os.path.join(trash, "info", name + ".trashinfo"))
-            if info is None:
-                disorder.append(f"{name} without a description")
-                continue
-            match = re.search(rb"\nPath=([^\n]*)\n", info)
-            path = urllib.parse.unquote_to_bytes(match.group(1)).decode() if match else None
-            entries.append((read(os.path.join(trash, "files", name)), path))
-        disorder += [f"description {n} without a file" for n in sorted(infos)
-                     if n[:-len(".trashinfo")] not in files]
-        disorder += [f"{n} in the trash" for n in names("") - {"files", "info"}]
-        return entries, disorder
-
-    def strays(self):
-        return [os.path.join(folder, name) for folder, _, names in os.walk(self.root)
-                for name in names if HIDDEN.match(name)]
-
 
 def check(scene, exports, status, ended_before, sig, stderr):
     """The problems found after one run, and how many outputs the run replaced."""
@@ -129,14 +94,14 @@ def check(scene, exports, status, ended_before, sig, stderr):
     done = states.count("new")
     if states != ["new"] * done + ["old"] * (len(states) - done):
         problems.append(f"the outputs are {states}: torn, or not the list's first lines")
-    entries, disorder = scene.trash()
+    entries, disorder = trash(os.path.join(scene.root, "data"))
     problems += disorder
     kept = sorted((content, path) for content, path in entries)
     expected = sorted(zip(scene.originals[:done], scene.outputs[:done]))
     if kept != expected:
         problems.append(f"the trash holds {len(kept)} entries, not the {done} originals "
                         "replaced")
-    problems += [f"stray {path}" for path in scene.strays()]
+    problems += [f"stray {path}" for path in strays(scene.root)]
     everything = done == len(states)
     allowed = {0} if ended_before else {128 + sig, *({0} if everything else ()),
                                         *({-sig} if done == 0 else ())}

@@ -14,36 +14,28 @@ Usage: stop_signals_test.py <program> <man.body> <output folder> [--runs N] [--s
 
 import os
 import random
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import time
-import urllib.parse
 
 import numpy as np
 
 import test_pictures as pictures
 from harness import Failure, run_test, window
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from trash_check import read, strays, trash  # noqa: E402
+
 RUNS = 24
 SIGNALS = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
-HIDDEN = re.compile(r"^\.quillmere-.*\.tmp$")
 # An original of some 14 MB: its copy into the trash takes the Save tens of milliseconds.
 ITEM_SIZE = (2200, 2200)
 EXPORT_LENGTH = 54 + 260 * 237 * 4
 # Signals come this many seconds after the dialog is accepted, at most: on an idle machine the
 # Save writes from about 25 ms to 40 ms after.
 SIGNAL_WITHIN = 0.06
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def where_it_waits(pid):
@@ -92,30 +84,6 @@ class Run:
         if status != 0:
             raise Failure(f"status {status} after {sig.name}, where a close gives 0")
 
-    def trash(self):
-        """The trash's entries as (content, the path its description gives), and what is out of
-        order there."""
-        trash = os.path.join(self.data, "Trash")
-
-        def names(folder):
-            folder = os.path.join(trash, folder)
-            return set(os.listdir(folder)) if os.path.isdir(folder) else set()
-
-        files, infos = names("files"), names("info")
-        entries, disorder = [], []
-        for name in sorted(files):
-            info = read(os.path.join(trash, "info", name + ".trashinfo"))
-            if info is None:
-                disorder.append(f"{name} without a description")
-                continue
-            match = re.search(rb"\nPath=([^\n]*)\n", info)
-            path = urllib.parse.unquote_to_bytes(match.group(1)).decode() if match else None
-            entries.append((read(os.path.join(trash, "files", name)), path))
-        disorder += [f"description {n} without a file" for n in sorted(infos)
-                     if n[:-len(".trashinfo")] not in files]
-        disorder += [f"{n} in the trash" for n in names("") - {"files", "info"}]
-        return entries, disorder
-
     def outcome(self):
         """'saved' or 'unchanged'; fails on a torn item, a trash out of order or a stray."""
         content = read(self.item)
@@ -124,17 +92,16 @@ class Run:
         if content != self.original and not saved:
             raise Failure(f"the item holds {len(content or b'')} bytes: neither the original "
                           "nor an export")
-        entries, disorder = self.trash()
+        entries, disorder = trash(self.data)
         if disorder:
             raise Failure(f"the trash is out of order: {disorder}")
         expected = [(self.original, self.item)] if saved else []
         if entries != expected:
             raise Failure(f"the trash holds {len(entries)} entries with the item "
                           f"{'saved' if saved else 'unchanged'}")
-        strays = [os.path.join(f, n) for f, _, names in os.walk(self.folder) for n in names
-                  if HIDDEN.match(n)]
-        if strays:
-            raise Failure(f"stray files: {strays}")
+        left = strays(self.folder)
+        if left:
+            raise Failure(f"stray files: {left}")
         shutil.rmtree(self.folder)
         return "saved" if saved else "unchanged"
 
