@@ -16,6 +16,7 @@
 #include "command_line/export_command.h"
 #include "command_line/headless_pictures.h"
 #include "toolkit/application.h"
+#include "toolkit/stop_signals.h"
 
 int main(int argc, char** argv) {
     // A file size limit fails the write that crosses it, which is reported and undone, instead of
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     Application->Title = "Quillmere";
     Application->CreateForm(Form1);
     if (!command.ItemFile.empty()) LoadItemWhenShown(*Form1, command.ItemFile);
+    CloseMainFormOnStopSignals();
     return Application->Run();
 }

@@ -163,13 +163,14 @@ std::string HelpText() {
            "                       pixels as read, near-black and near-white ones included\n"
            "                       (with --export-list, on every line)\n"
            "  --export-list LIST   run every line 'ITEM X Y OUTPUT [transparent]' of the text\n"
-           "                       file LIST, names relative to LIST's folder, '#' starting a\n"
-           "                       comment; a failing line is reported and the others still run\n"
+           "                       file LIST ('-': standard input), names relative to LIST's\n"
+           "                       folder, '#' starting a comment; a failing line is reported\n"
+           "                       and the others still run\n"
            "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"
            "Exit status: 0 when everything was done, 1 when an export failed,\n"
-           "2 when the arguments make no sense.\n";
+           "2 when the arguments make no sense, 128 + N after signal N.\n";
 }
 
 std::string VersionText() {

@@ -13,8 +13,9 @@ struct ExportListLine {
     std::string Error;      // not empty: the line is not an export, and this says why
 };
 
-// The lines that ask for an export, well-formed or not. Fields are separated by blanks; a field
-// may be written in double quotes (with \" and \\ inside) to hold blanks; a field that begins
-// with # begins a comment to the end of the line; blank lines and comments are left out.
-// Relative names are taken from folder, the list's own.
+// The lines that ask for an export, well-formed or not. Lines end with LF, CR LF or CR alone; a
+// byte-order mark before the first is left out. Fields are separated by blanks; a field may be
+// written in double quotes (with \" and \\ inside) to hold blanks; a field that begins with #
+// begins a comment to the end of the line; blank lines and comments are left out. Relative
+// names are taken from folder, the list's own.
 std::vector<ExportListLine> ParseExportList(std::string_view text, const std::string& folder);

@@ -264,6 +264,46 @@ def check_list(program, tmp):
         raise Failure(f"on a terminal: status {status}, shown {shown!r}, expected {expected!r}")
 
 
+def check_list_edges(program, tmp):
+    """The list read from standard input; a list too large for memory; a name of megabytes."""
+    folder = os.path.join(tmp, "edges")
+    os.makedirs(folder)
+    write_item(os.path.join(folder, "helm.bmp"), 20, 30)
+    # "-" is the standard input; its names are taken from the folder the command runs in.
+    given = "\ufeffhelm.bmp 3 4 piped.bmp\r\nmissing.bmp 0 0 o.bmp\r\n".encode()
+    result = subprocess.run([program, "--export-list", "-"], input=given, capture_output=True,
+                            env=environment(), cwd=folder, timeout=60)
+    failure = ('(standard input):2: Cannot open file "missing.bmp". '
+               "No such file or directory.\n").encode()
+    if result.returncode != 1 or result.stderr != failure:
+        raise Failure(f"list on standard input: status {result.returncode}, {result.stderr!r}")
+    if open(os.path.join(folder, "piped.bmp"), "rb").read() != expected_export(20, 30, 3, 4):
+        raise Failure("the list on standard input wrote another picture")
+
+    # A list larger than the memory the program may have is refused in one clear line.
+    big = os.path.join(folder, "big.txt")
+    with open(big, "wb") as f:
+        f.truncate(4 << 30)
+
+    def limit_memory():
+        resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+
+    result = subprocess.run([program, "--export-list", big], capture_output=True, text=True,
+                            env=environment(), timeout=60, preexec_fn=limit_memory)
+    expect(result, 1, "", f'Cannot read the list "{big}": it does not fit in memory.\n',
+           "a list too large for memory")
+
+    # A name of megabytes, which no file can have, is shown by its two ends.
+    name = "n" * 100 + "x" * (3 << 20) + "y" * 100
+    with open(os.path.join(folder, "long.txt"), "w") as f:
+        f.write(f"{name} 0 0 out.bmp\nhelm.bmp 0 0 {name}\n")
+    result = run(program, "--export-list", "long.txt", cwd=folder)
+    shown = f"{'n' * 100}[... {len(name)} bytes in all ...]{'y' * 100}"
+    expect(result, 1, "", f'long.txt:1: Cannot open file "{shown}". File name too long.\n'
+           f'long.txt:2: Cannot create file "{shown}". File name too long.\n',
+           "a name of megabytes")
+
+
 def main():
     program, version = sys.argv[1:3]
     try:
@@ -272,6 +312,7 @@ def main():
             check_no_display(program, tmp)
             check_export(program, tmp)
             check_list(program, tmp)
+            check_list_edges(program, tmp)
             check_window_with_no_file(program, tmp)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)

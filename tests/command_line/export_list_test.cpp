@@ -5,7 +5,19 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::string_literals;
+
 namespace {
+
+// Each line as "NUMBER ITEM", or "NUMBER ! ERROR" for a line that is no export.
+std::vector<std::string> Summary(const std::vector<ExportListLine>& lines) {
+    std::vector<std::string> summary;
+    for (const ExportListLine& line : lines) {
+        summary.push_back(std::to_string(line.Number) + " " +
+                          (line.Error.empty() ? line.Request.Item : "! " + line.Error));
+    }
+    return summary;
+}
 
 TEST(ExportListTest, ReadsExportsAndSkipsCommentsAndBlankLines) {
     const std::string text =
@@ -55,13 +67,49 @@ TEST(ExportListTest, LinesThatAreNoExportSayWhy) {
     ASSERT_EQ(lines.size(), 7u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(lines[i].Number, i + 1);
-        EXPECT_EQ(lines[i].Error, "expected ITEM X Y OUTPUT [transparent]");
+        EXPECT_EQ(lines[i].Error, "expected ITEM X Y OUTPUT [transparent].");
     }
     for (int i = 3; i < 5; ++i) {
-        EXPECT_EQ(lines[i].Error, "X and Y must be whole numbers from -300 to 300");
+        EXPECT_EQ(lines[i].Error, "X and Y must be whole numbers from -300 to 300.");
     }
     for (int i = 5; i < 7; ++i) {
-        EXPECT_EQ(lines[i].Error, "the field after OUTPUT may only be 'transparent'");
+        EXPECT_EQ(lines[i].Error, "the field after OUTPUT may only be 'transparent'.");
+    }
+}
+
+// What editors and other systems put in text files: a byte-order mark, the three line ends,
+// and bytes no name can hold.
+TEST(ExportListTest, ByteOrderMarksLineEndsAndNulBytes) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "a.bmp 0 0 o.bmp\nb.bmp 0 0 o.bmp",
+         {"1 a.bmp", "2 b.bmp"}},
+        {"byte-order mark before a comment", "\xEF\xBB\xBF# c\na.bmp 0 0 o.bmp", {"2 a.bmp"}},
+        {"a mark elsewhere is part of the name",
+         "a.bmp 0 0 o.bmp\n\xEF\xBB\xBF"
+         "b.bmp 0 0 o.bmp",
+         {"1 a.bmp",
+          "2 \xEF\xBB\xBF"
+          "b.bmp"}},
+        {"CR alone", "a.bmp 0 0 o.bmp\rb.bmp 0 0 o.bmp\r", {"1 a.bmp", "2 b.bmp"}},
+        {"CR LF is one end", "a.bmp 0 0 o.bmp\r\n\r\nb.bmp 0 0 o.bmp", {"1 a.bmp", "3 b.bmp"}},
+        {"every end mixed", "\r\n\r\n\ra.bmp 0 0 o.bmp\n\r", {"4 a.bmp"}},
+        {"CR inside quotes ends the line",
+         "\"a\rb\" 0 0 o.bmp",
+         {"1 ! expected ITEM X Y OUTPUT [transparent].", "2 b\""}},
+        {"NUL in a name",
+         "a\0.bmp 0 0 o.bmp\nb.bmp 0 0 o.bmp"s,
+         {"1 ! the line holds a NUL byte.", "2 b.bmp"}},
+        {"NUL in a comment", "a.bmp 0 0 o.bmp # \0"s, {"1 ! the line holds a NUL byte."}},
+        {"NUL alone", "\n\0\n"s, {"2 ! the line holds a NUL byte."}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Summary(ParseExportList(c.text, "")), c.lines) << c.what;
     }
 }
 

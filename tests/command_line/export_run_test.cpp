@@ -89,7 +89,7 @@ TEST_F(ExportListRunTest, RunsOnPastFailingLinesAndReportsEach) {
     EXPECT_EQ(RunExportList(list, Decoders, out, false), 1);
     EXPECT_EQ(out.str(), list + ":3: Cannot open file \"" + Folder.Path() +
                              "/list/missing.bmp\". No such file or directory.\n" + list +
-                             ":4: X and Y must be whole numbers from -300 to 300\n");
+                             ":4: X and Y must be whole numbers from -300 to 300.\n");
     const std::vector<std::uint8_t> helmExport =
         ReadWholeFile(Folder.Path() + "/list/out/helm.bmp");
     EXPECT_EQ(helmExport.size(), 246534u);
@@ -105,7 +105,7 @@ TEST_F(ExportListRunTest, ShowsProgressOnlyWhenAsked) {
     EXPECT_EQ(out.str(),
               "\r1/4\r\033[K" + list + ":3: Cannot open file \"" + Folder.Path() +
                   "/list/missing.bmp\". No such file or directory.\n" + "\r1/4\r2/4\r\033[K" +
-                  list + ":4: X and Y must be whole numbers from -300 to 300\n\r2/4\r3/4\r4/4\n");
+                  list + ":4: X and Y must be whole numbers from -300 to 300.\n\r2/4\r3/4\r4/4\n");
 
     const std::string good = Folder.Write("list/good.txt", Text("helm.bmp 0 0 out/a.bmp\n"));
     std::ostringstream quiet;
