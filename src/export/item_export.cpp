@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "export/export_file.h"
+#include "files/codec/stable_item_read.h"
 #include "raster/item_placement.h"
 
 namespace {
@@ -26,7 +27,8 @@ ItemExporter::ItemExporter(PictureDecoders decoders)
 
 ExportOutcome ItemExporter::Export(const std::string& itemFile, int offsetX, int offsetY,
                                    const std::string& outputFile, TDrawMode mode) {
-    TBitmap32 picture = ReadItemFile(itemFile, decoders_);
+    // As a load reads it: a read that a program saving the file changed does not count.
+    TBitmap32 picture = ReadStableItemFile(itemFile, decoders_).Picture;
     const ExportOutcome outcome{mode == dmBlend && AlphaZeroThroughout(picture)};
     item_.Bitmap().TakePixels(picture);
     PlaceFreshItem(item_, offsetX, offsetY, mode);

@@ -20,7 +20,8 @@ class ItemExporter {
   public:
     explicit ItemExporter(PictureDecoders decoders);
 
-    // Reads itemFile as a load does (the reading rules, then, in blend mode, the colour keys),
+    // Reads itemFile as a load does (the reading rules, made again a few times while the file
+    // changes during the read; then, in blend mode, the colour keys),
     // places it at (offsetX, offsetY) in view pixels over opaque black, draws it in the mode at
     // master alpha 255 as the view does (transparent mode: as after the mode button, every
     // pixel as read), and writes the result through WriteExportFile. Throws the exception with

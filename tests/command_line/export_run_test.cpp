@@ -68,6 +68,45 @@ TEST_F(ExportRunTest, FailuresGiveTheWindowsMessages) {
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/o.bmp"));
 }
 
+// An item that another program saves while the export reads it is read again, so that the export
+// holds the picture as saved, never a mix; one that changes at every read fails as a short file
+// does, and nothing is written.
+TEST_F(ExportRunTest, AnItemSavedWhileItIsReadIsReadAgain) {
+    const std::string item = Folder.Path() + "/item.ico";
+    // Each save a whole new file of another length, its first byte telling which save it is.
+    const auto save = [&](std::uint8_t version) {
+        const std::string fresh =
+            Folder.Write("fresh.ico", std::vector<std::uint8_t>(80u + version, version));
+        std::filesystem::rename(fresh, item);
+    };
+    int reads = 0;
+    int savesWhileRead = 0;
+    const PictureDecoders saving{[&](std::span<const std::uint8_t> content, TBitmap32& into) {
+                                     if (reads++ < savesWhileRead)
+                                         save(static_cast<std::uint8_t>(content[0] + 1));
+                                     into.SetSize(1, 1);
+                                     into.Bits()[0] =
+                                         Color32(static_cast<std::uint8_t>(40 * content[0]), 0, 0);
+                                 },
+                                 {},
+                                 {}};
+    const std::string output = Folder.Path() + "/out.bmp";
+    const auto exportedRed = [&] { return ReadWholeFile(output).at(54 + 2); };
+
+    save(1);
+    savesWhileRead = 1;
+    std::ostringstream errors;
+    EXPECT_EQ(RunExport({item, 0, 0, output}, saving, errors), 0) << errors.str();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(exportedRed(), 80);
+
+    reads = 0;
+    savesWhileRead = 100;
+    EXPECT_EQ(RunExport({item, 0, 0, output}, saving, errors), 1);
+    EXPECT_EQ(errors.str(), "Stream read error.\n");
+    EXPECT_EQ(exportedRed(), 80);
+}
+
 class ExportListRunTest : public ExportRunTest {
   protected:
     void SetUp() override {
