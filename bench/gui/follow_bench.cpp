@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QEventLoop>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -52,6 +53,8 @@ struct Bench {
         Application->SetErrorBoxShower([](const std::string&, const std::string&) {});
         Application->CreateForm(form);
         form->Widget()->show();
+        // Under a real display nothing is painted before the window is exposed.
+        static_cast<void>(QTest::qWaitForWindowExposed(form->Widget()));
         Application->ProcessMessages();
     }
 

@@ -190,6 +190,7 @@ TForm1::TForm1() {
     OnClose = Handler(this, &TForm1::FormClose);
     OnDropFile = Handler(this, &TForm1::FormDropFile);
     OnActivate = Handler(this, &TForm1::FormActivate);
+    ItemFollower->OnReadAhead = Handler(this, &TForm1::ItemFollowerReadAhead);
     ItemFollower->OnChange = Handler(this, &TForm1::ItemFollowerChange);
     ItemFollower->OnFailure = Handler(this, &TForm1::ItemFollowerFailure);
     TrackBar->OnChange = Handler(this, &TForm1::TrackBarChange);

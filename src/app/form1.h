@@ -8,6 +8,7 @@
 
 #include "export/export_file.h"
 #include "files/codec/file_identity.h"
+#include "files/codec/stable_item_read.h"
 #include "following/file_follower.h"
 #include "raster/bitmap_layer.h"
 #include "raster/geometry.h"
@@ -75,6 +76,7 @@ class TForm1 : public TForm {
     void ZoomBarChange(TObject* Sender);
     void FormDropFile(TObject* Sender, const std::string& FileName);
     void FormActivate(TObject* Sender);
+    void ItemFollowerReadAhead(TObject* Sender);
     void ItemFollowerChange(TObject* Sender);
     void ItemFollowerFailure(TObject* Sender);
     void UpXClick(TObject* Sender, TUDBtnType Button);
@@ -122,6 +124,8 @@ class TForm1 : public TForm {
     // The picture dialogs are not windowed components; the form keeps them while it lives.
     std::unique_ptr<TOpenPictureDialog> openDialog_;
     std::unique_ptr<TSavePictureDialog> saveDialog_;
+    // The followed file as read during its settle moment, not shown yet.
+    std::optional<StableItemRead> itemReadAhead_;
 };
 
 extern TForm1* Form1;

@@ -7,10 +7,17 @@
 
 #include "toolkit/dispatch.h"
 
-TFileFollower::TFileFollower(TForm*) : timer_(std::make_unique<QTimer>()) {
+TFileFollower::TFileFollower(TForm*)
+    : timer_(std::make_unique<QTimer>()), readAhead_(std::make_unique<QTimer>()) {
     // The settle moment is part of what the user waits for: a coarse timer could add 5 % to it.
-    timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setSingleShot(true);
+    for (QTimer* timer : {timer_.get(), readAhead_.get()}) {
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setSingleShot(true);
+    }
+    QObject::connect(readAhead_.get(), &QTimer::timeout, [this] {
+        // Only ahead of time: a handler under way keeps it for the settled read.
+        if (!HandlerRunning()) Dispatch([this] { ReadAhead(); });
+    });
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {
         // Not in the middle of the owner's own work (a dialog, an export): once it is over.
         if (HandlerRunning()) {
@@ -44,6 +51,7 @@ void TFileFollower::Stop() {
     fileName_.clear();
     watch_.Clear();
     timer_->stop();
+    readAhead_->stop();
     failedTries_ = 0;
     pendingFailure_ = nullptr;
 }
@@ -70,7 +78,19 @@ bool TFileFollower::TakeNotices() {
     // Every change starts the count again: what failed before may be whole now.
     failedTries_ = 0;
     Wait(SettleTime);
+    readAhead_->start(SettleTime / 2);
     return true;
+}
+
+void TFileFollower::ReadAhead() {
+    // Notices waiting mean the file is changing still: its settle moment starts again.
+    if (fileName_.empty() || TakeNotices() || watch_.WriteUnderWay() || !OnReadAhead) return;
+    if (IdentityOfName(fileName_) == shown_) return;  // nothing new to read
+    try {
+        OnReadAhead(this);
+    } catch (...) {
+        // The settled read tries again, and tells.
+    }
 }
 
 bool TFileFollower::ChangedAgain() {

@@ -56,6 +56,11 @@ class TFileFollower : public TObject {
     // returns when none waits.
     void RaisePendingFailure();
 
+    // Halfway through the settle moment, with no write under way: the handler may read the
+    // file ahead, so that OnChange finds the picture ready when the file has not changed since
+    // (its identity tells). What it reads must never be shown before OnChange; a throw is
+    // ignored. Never runs while another handler runs.
+    TNotifyEvent OnReadAhead;
     // A change has settled: the handler reads the file and, unless ChangedAgain, shows it and
     // calls Follow with what it read; a throw counts as a failed try. Never runs while another
     // handler runs.
@@ -69,11 +74,13 @@ class TFileFollower : public TObject {
     // change of the followed file.
     bool TakeNotices();
     void Settled();
+    void ReadAhead();
     void Wait(std::chrono::milliseconds delay);
 
     NameWatch watch_;
     std::unique_ptr<QSocketNotifier> notices_;
     std::unique_ptr<QTimer> timer_;
+    std::unique_ptr<QTimer> readAhead_;
     std::string fileName_;
     FileIdentity shown_;
     int failedTries_ = 0;

@@ -283,6 +283,26 @@ TEST_F(FollowTest, ASaveWhileAHandlerRunsWaitsForItsEnd) {
     ASSERT_TRUE(AppearsVersion(1));
 }
 
+TEST_F(FollowTest, APictureReadAheadOfASaveSinceReplacedIsNeverShown) {
+    Fit(dmBlend);
+    Folder.Write("item.bmp", Bytes(1));
+    RunEventLoop(static_cast<int>(TFileFollower::SettleTime.count() * 3 / 4));  // read ahead
+    ASSERT_TRUE(ShowsVersion(0));
+    // The next save comes while a handler runs, so that nothing reads it ahead.
+    SetPictureDialogRunner([&](const PictureDialogSettings&, QWidget*) {
+        Folder.Write("item.bmp", Bytes(2));
+        RunEventLoop(400);
+        return PictureDialogAnswer{false, {}};
+    });
+    Click(form->btnSave);
+    for (int waited = 0; !ShowsVersion(2); waited += 10) {
+        ASSERT_FALSE(ShowsVersion(1)) << "after " << waited << " ms";
+        ASSERT_LT(waited, 3000);
+        RunEventLoop(10);
+    }
+    ExpectFitKept(dmBlend, 2);
+}
+
 TEST_F(FollowTest, OnlyTheFileLastLoadedIsFollowedAndLoadStillStartsAFreshFitting) {
     Fit(dmBlend);
     const std::string first = item;
