@@ -38,8 +38,10 @@ import tempfile
 import threading
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from trash_check import HIDDEN, read  # noqa: E402
+
 SKIP = 77
-HIDDEN = re.compile(r"^\.quillmere-.*\.tmp$")
 
 # The calls that change the disk, and the errors each of them can give there (their manual
 # pages); an open counts when it creates or opens for writing.
@@ -164,14 +166,6 @@ def unlock_folder(folder):
     if os.geteuid() == 0:
         subprocess.run(["chattr", "-i", folder], capture_output=True)
     os.chmod(folder, 0o755)
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def trace_points(program, scene, roots):
