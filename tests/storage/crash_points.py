@@ -301,8 +301,8 @@ class Tally:
 
 def check_run(scene, fault, result, tally, follow_up):
     """The disk and the program's report after one run with a fault; the problems found."""
-    call, line, spec, after_change = fault
-    killed = spec == "signal=SIGKILL"
+    call, line, injection, after_change = fault
+    killed = injection == "signal=SIGKILL"
     problems = []
     contents = [read(name) for name in scene.names]
     states = {"new" if c == scene.new else "old" if c == scene.old else "torn" for c in contents}
@@ -418,9 +418,9 @@ class Faults:
         changes = first_change(scene, points)
         problems = check_order(scene, points, changes)
         scene.remove()
-        jobs = [(call, number, line, spec, index > changes)
+        jobs = [(call, number, line, injection, index > changes)
                 for index, (call, number, line) in enumerate(points)
-                for spec in ["signal=SIGKILL"] + [f"error={e}" for e in ERRORS[call]]]
+                for injection in ["signal=SIGKILL"] + [f"error={e}" for e in ERRORS[call]]]
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             for found in pool.map(self.one_run, range(len(jobs)), jobs):
                 problems += found
@@ -432,13 +432,13 @@ class Faults:
         return problems
 
     def one_run(self, index, job):
-        call, number, line, spec, after_change = job
+        call, number, line, injection, after_change = job
         scene = self.scene(f"run{index}")
         strace = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={call}", "-e",
-                  f"inject={call}:{spec}:when={number}"]
+                  f"inject={call}:{injection}:when={number}"]
         result = subprocess.run(strace + scene.command(self.program), env=scene.environment(),
                                 capture_output=True, text=True, timeout=120)
-        fault = (call, line, spec, after_change)
+        fault = (call, line, injection, after_change)
         tally = Tally()
         tally.runs = 1
         found = check_run(scene, fault, result, tally, follow_up=False)
@@ -459,7 +459,7 @@ class Faults:
                 unlock_folder(scene.folder)
             shutil.copytree(scene.root, os.path.join(kept_at, "run"), symlinks=True)
             shutil.copytree(scene.folder, os.path.join(kept_at, "folder"), symlinks=True)
-            problems.append(f"{spec} at {call} #{number} ({line.strip()}): {'; '.join(found)}"
+            problems.append(f"{injection} at {call} #{number} ({line.strip()}): {'; '.join(found)}"
                             f"\n    kept in {kept_at}; again with: {' '.join(strace)} "
                             f"{' '.join(scene.command(self.program))}")
         scene.remove()
