@@ -11,19 +11,21 @@ import os
 import pty
 import resource
 import select
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
+sys.path.insert(0, SUPPORT)
+from bitmap_file import bitmap  # noqa: E402
 
 USAGE = ("Usage: quillmere [FILE] | --export ITEM --offset X,Y --output FILE [--transparent] | "
          "--export-list LIST [--transparent] | --help | --version\n")
 BAD_OFFSET = "--offset: expected X,Y, whole numbers from -300 to 300.\n"
 W, H = 260, 237
 # A placeable metafile 16 pixels square: a red rectangle over its middle half, on nothing.
-METAFILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
-                        "red-square.wmf")
+METAFILE = os.path.join(SUPPORT, "red-square.wmf")
 
 
 class Failure(Exception):
@@ -66,18 +68,13 @@ def write_item(path, width, height, alpha=None):
     pad = bytes(-(3 + len(extra)) * width % 4)
     rows = [b"".join(bytes(reversed(item_pixel(x, y))) + extra for x in range(width)) + pad
             for y in reversed(range(height))]
-    pixels = b"".join(rows)
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         height, 1, 24 + 8 * len(extra), 0, len(pixels), 0, 0, 0, 0)
     with open(path, "wb") as f:
-        f.write(header + pixels)
+        f.write(bitmap(width, height, 24 + 8 * len(extra), b"".join(rows)))
 
 
 def export_file(pixels):
     """An exported file's bytes: the header, then the pixels, rows top first."""
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + 4 * W * H, 0, 0, 54, 40, W, -H, 1, 32,
-                         0, 4 * W * H, 0, 0, 0, 0)
-    return header + bytes(pixels)
+    return bitmap(W, H, 32, pixels, top_down=True)
 
 
 def expected_export(width, height, ox, oy, transparent=False):

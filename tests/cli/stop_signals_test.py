@@ -25,6 +25,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from bitmap_file import bitmap  # noqa: E402
 from trash_check import read, strays, trash  # noqa: E402
 
 SIGNALS = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
@@ -33,13 +34,7 @@ LINES = 12
 
 def original(number):
     """A 24-bit 8 × 8 bitmap of its own for each output, which is no earlier export."""
-    pixels = bytes((number * 7 + i) % 256 for i in range(8 * 8 * 3))
-    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + bytes(4) + \
-        (54).to_bytes(4, "little")
-    info = b"".join(v.to_bytes(n, "little", signed=True) for v, n in (
-        (40, 4), (8, 4), (8, 4), (1, 2), (24, 2), (0, 4), (len(pixels), 4), (0, 4), (0, 4),
-        (0, 4), (0, 4)))
-    return header + info + pixels
+    return bitmap(8, 8, 24, bytes((number * 7 + i) % 256 for i in range(8 * 8 * 3)))
 
 
 class Scene:

@@ -31,7 +31,6 @@ import concurrent.futures
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -39,6 +38,7 @@ import threading
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from bitmap_file import bitmap  # noqa: E402
 from trash_check import HIDDEN, read  # noqa: E402
 
 SKIP = 77
@@ -69,12 +69,6 @@ ERRORS = {
 WRITE_INTENT = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TMPFILE", "O_TRUNC")
 LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)")
 FD_PATH = re.compile(r"^-?\d+<([^>]*)>")
-
-
-def bitmap(width, height, bits, pixels, top_down=False):
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         -height if top_down else height, 1, bits, 0, len(pixels), 0, 0, 0, 0)
-    return header + pixels
 
 
 class Scene:
