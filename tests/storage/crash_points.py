@@ -35,11 +35,10 @@ import subprocess
 import sys
 import tempfile
 import threading
-import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from bitmap_file import bitmap  # noqa: E402
-from trash_check import HIDDEN, read  # noqa: E402
+from trash_check import HIDDEN, path_in, read, trash_contents  # noqa: E402
 
 SKIP = 77
 
@@ -255,23 +254,11 @@ def check_order(scene, points, changes):
 
 def trash_state(scene):
     files_dir = os.path.join(scene.data_home, "Trash", "files")
-    info_dir = os.path.join(scene.data_home, "Trash", "info")
-    files = sorted(os.listdir(files_dir)) if os.path.isdir(files_dir) else []
-    infos = sorted(os.listdir(info_dir)) if os.path.isdir(info_dir) else []
-    described = sorted(name[:-len(".trashinfo")] for name in infos)
-    entries = []
-    for name in files:
-        path = os.path.join(files_dir, name)
-        info = read(os.path.join(info_dir, name + ".trashinfo"))
-        kept_path = None
-        if info is not None:
-            match = re.search(rb"\nPath=([^\n]*)\n", info)
-            kept_path = urllib.parse.unquote_to_bytes(match.group(1)).decode() if match else ""
-        entries.append((name, read(path), kept_path, os.stat(path)))
-    orphans = [name for name in described if name not in files]
-    unlisted = [name for name in files if name not in described]
-    others = sorted(set(os.listdir(os.path.dirname(files_dir))) - {"files", "info"}) \
-        if os.path.isdir(os.path.dirname(files_dir)) else []
+    kept, orphans, others = trash_contents(scene.data_home)
+    entries = [(name, content, None if description is None else path_in(description),
+                os.stat(os.path.join(files_dir, name)))
+               for name, (content, description) in kept.items()]
+    unlisted = [name for name, (_, description) in kept.items() if description is None]
     return entries, orphans, unlisted, others
 
 

@@ -17,10 +17,10 @@ def read(path):
         return None
 
 
-def trash(data_home):
-    """The entries of the trash under data_home as (content, the path its description gives),
-    and what is out of order there: a file without a description, a description without a file,
-    anything else beside files/ and info/."""
+def trash_contents(data_home):
+    """The trash under data_home as it lies: each name under files/ with its bytes and its
+    description's (None where it has none), the descriptions without a file, and anything else
+    beside files/ and info/."""
     folder = os.path.join(data_home, "Trash")
 
     def names(under):
@@ -28,18 +28,32 @@ def trash(data_home):
         return set(os.listdir(under)) if os.path.isdir(under) else set()
 
     files, infos = names("files"), names("info")
+    kept = {name: (read(os.path.join(folder, "files", name)),
+                   read(os.path.join(folder, "info", name + ".trashinfo")))
+            for name in sorted(files)}
+    orphans = [n for n in sorted(infos) if n[:-len(".trashinfo")] not in files]
+    return kept, orphans, sorted(names("") - {"files", "info"})
+
+
+def path_in(description):
+    """The path a description gives, or None."""
+    match = re.search(rb"\nPath=([^\n]*)\n", description)
+    return urllib.parse.unquote_to_bytes(match.group(1)).decode() if match else None
+
+
+def trash(data_home):
+    """The entries of the trash under data_home as (content, the path its description gives),
+    and what is out of order there: a file without a description, a description without a file,
+    anything else beside files/ and info/."""
+    kept, orphans, others = trash_contents(data_home)
     entries, disorder = [], []
-    for name in sorted(files):
-        info = read(os.path.join(folder, "info", name + ".trashinfo"))
-        if info is None:
+    for name, (content, description) in kept.items():
+        if description is None:
             disorder.append(f"{name} without a description")
-            continue
-        match = re.search(rb"\nPath=([^\n]*)\n", info)
-        path = urllib.parse.unquote_to_bytes(match.group(1)).decode() if match else None
-        entries.append((read(os.path.join(folder, "files", name)), path))
-    disorder += [f"description {n} without a file" for n in sorted(infos)
-                 if n[:-len(".trashinfo")] not in files]
-    disorder += [f"{n} in the trash" for n in sorted(names("") - {"files", "info"})]
+        else:
+            entries.append((content, path_in(description)))
+    disorder += [f"description {n} without a file" for n in orphans]
+    disorder += [f"{n} in the trash" for n in others]
     return entries, disorder
 
 
