@@ -8,7 +8,7 @@ Usage: centring_test.py <program> <man.body> <output folder> [--starts N]
 import sys
 import time
 
-from harness import Failure, run_test, window
+from harness import Failure, number_option, run_test, window
 
 STARTS = 10
 
@@ -41,7 +41,7 @@ def start_centred(test, timeout=5):
 
 
 def run(test):
-    starts = int(sys.argv[sys.argv.index("--starts") + 1]) if "--starts" in sys.argv else STARTS
+    starts = number_option("--starts", STARTS)
     for start in range(starts):
         try:
             start_centred(test)

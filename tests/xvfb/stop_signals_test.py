@@ -23,7 +23,7 @@ import time
 import numpy as np
 
 import test_pictures as pictures
-from harness import Failure, run_test, window
+from harness import Failure, number_option, run_test, window
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from trash_check import read, strays, trash  # noqa: E402
@@ -45,10 +45,6 @@ def where_it_waits(pid):
     stacks = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
                             capture_output=True, text=True, timeout=60)
     return "where it waits:\n" + stacks.stdout
-
-
-def option(name, default):
-    return int(sys.argv[sys.argv.index(name) + 1]) if name in sys.argv else default
 
 
 class Run:
@@ -146,8 +142,8 @@ def check_during_save(test, original, runs, rng):
 
 
 def run(test):
-    runs = option("--runs", RUNS)
-    seed = option("--seed", random.randrange(1 << 30))
+    runs = number_option("--runs", RUNS)
+    seed = number_option("--seed", random.randrange(1 << 30))
     print(f"seed {seed} (--seed {seed} repeats the delays)")
     rgb = pictures.random_rgb(np.random.default_rng(seed), *ITEM_SIZE)
     original_path = os.path.join(test.tmp, "original.bmp")

@@ -7,5 +7,5 @@ from .compare import (Screenshots, check_file, describe, file_difference, magnif
                       magnifier_on, view_difference, view_on, write_png)
 from .desktop import Desktop, Failure
 from .program import Program
-from .run import DESKTOPS, TestRun, open_desktop, run_test, with_program
+from .run import DESKTOPS, TestRun, number_option, open_desktop, run_test, with_program
 from .session import Difference, Session

@@ -57,6 +57,11 @@ def run_test(run, summary=lambda result: ""):
     return 0
 
 
+def number_option(name, default):
+    """The whole number after name on the command line (--runs 40, say), or default."""
+    return int(sys.argv[sys.argv.index(name) + 1]) if name in sys.argv else default
+
+
 def with_program(session):
     """A run for run_test that starts the program with no arguments, returns
     session(program, test) and stops the program whatever happened."""
