@@ -131,7 +131,7 @@ def run_session(program, test):
     fitting.paint_program_saves("rename-over")  # followed still
 
     program.save("")  # the proposal: the item file itself
-    if os.path.getsize(fitting.file) != 246_534:
+    if os.path.getsize(fitting.file) != vm.EXPORT_LENGTH:
         raise Failure("Save did not write the item file")
     fitting.keeps_showing(1.5, "after Save over the item file")
     fitting.paint_program_saves("in-place")

@@ -23,6 +23,7 @@ import time
 import numpy as np
 
 import test_pictures as pictures
+import view_model as vm
 from harness import Failure, number_option, run_test, window
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -32,7 +33,6 @@ RUNS = 24
 SIGNALS = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
 # An original of some 14 MB: its copy into the trash takes the Save tens of milliseconds.
 ITEM_SIZE = (2200, 2200)
-EXPORT_LENGTH = 54 + 260 * 237 * 4
 # Signals come this many seconds after the dialog is accepted, at most: on an idle machine the
 # Save writes from about 25 ms to 40 ms after.
 SIGNAL_WITHIN = 0.06
@@ -83,7 +83,7 @@ class Run:
     def outcome(self):
         """'saved' or 'unchanged'; fails on a torn item, a trash out of order or a stray."""
         content = read(self.item)
-        saved = content is not None and len(content) == EXPORT_LENGTH and \
+        saved = content is not None and len(content) == vm.EXPORT_LENGTH and \
             content[:2] == b"BM" and content[22:26] == bytes.fromhex("13ffffff")
         if content != self.original and not saved:
             raise Failure(f"the item holds {len(content or b'')} bytes: neither the original "

@@ -10,6 +10,7 @@ import numpy as np
 
 VIEW_WIDTH, VIEW_HEIGHT = 452, 294
 BODY_WIDTH, BODY_HEIGHT = 260, 237  # the body images, and every exported image
+EXPORT_LENGTH = 54 + BODY_WIDTH * BODY_HEIGHT * 4  # an exported file's bytes
 MAGNIFIER_SIDE = 100
 CURSOR_X_LIMIT = 260
 FRAME_GREY = (128, 128, 128)
