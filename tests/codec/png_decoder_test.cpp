@@ -26,10 +26,6 @@ std::string FailureDecoding(const std::vector<std::uint8_t>& file) {
     return FailureOf([&] { Decode(file); });
 }
 
-int Channels(int colorType) {
-    return colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
-}
-
 // A sample at the bit depth as 8 bits: low depths stretched, 16 bits rounded.
 int To8Bits(int sample, int depth) {
     if (depth == 16) return (2 * sample + 257) / 514;
@@ -38,7 +34,7 @@ int To8Bits(int sample, int depth) {
 
 // What the file's pixel (x, y) is as the rules of the format give it.
 TColor32 ExpectedPixel(const PngFields& f, int x, int y) {
-    const int channels = Channels(f.colorType);
+    const int channels = PngChannels(f.colorType);
     const std::uint16_t* s = &f.samples[(std::size_t(y) * f.width + x) * channels];
     const auto value = [&](int c) { return To8Bits(s[c], f.bitDepth); };
     const bool transparent =
@@ -78,7 +74,7 @@ PngFields Picture(int colorType, int bitDepth, bool interlaced) {
     f.bitDepth = bitDepth;
     f.interlaced = interlaced;
     const std::uint32_t limit = 1u << bitDepth;
-    f.samples = Samples(std::size_t(f.width) * f.height * Channels(colorType), limit, bitDepth);
+    f.samples = Samples(std::size_t(f.width) * f.height * PngChannels(colorType), limit, bitDepth);
     if (colorType == 3) {
         for (const std::uint16_t entry : Samples(4 * limit, 256, 99)) {
             f.palette.push_back(entry * 0x01030507u);
@@ -119,7 +115,7 @@ TEST(PngDecoder, ATransparentColourMakesExactlyItsPixelsTransparent) {
     for (const auto& [colorType, depth] : {std::pair{0, 2}, {0, 16}, {2, 8}, {2, 16}}) {
         SCOPED_TRACE(testing::Message() << "colour type " << colorType << ", " << depth << " bits");
         PngFields f = Picture(colorType, depth, false);
-        const int channels = Channels(colorType);
+        const int channels = PngChannels(colorType);
         f.transparentColor = std::vector<std::uint16_t>(f.samples.begin() + channels,
                                                         f.samples.begin() + 2 * channels);
         // The same colour once more, and once differing in its last channel alone.

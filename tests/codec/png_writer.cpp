@@ -20,14 +20,9 @@ void Append(png_structp png, png_bytep data, std::size_t length) {
     file->insert(file->end(), data, data + length);
 }
 
-int Channels(int colorType) {
-    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
-    return channels[colorType];
-}
-
 // One row's samples packed as the file holds them: big-endian, several to a byte below 8 bits.
 std::vector<std::uint8_t> PackedRow(const PngFields& f, int y) {
-    const int perRow = f.width * Channels(f.colorType);
+    const int perRow = f.width * PngChannels(f.colorType);
     std::vector<std::uint8_t> row((std::size_t(perRow) * f.bitDepth + 7) / 8);
     for (int i = 0; i < perRow; ++i) {
         const std::uint16_t sample = f.samples.at(std::size_t(y) * perRow + i);
@@ -47,6 +42,11 @@ void PutBig32(std::uint8_t* at, std::uint32_t value) {
 }
 
 }  // namespace
+
+int PngChannels(int colorType) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    return channels[colorType];
+}
 
 std::vector<std::uint8_t> BuildPngFile(const PngFields& f) {
     std::vector<std::uint8_t> file;

@@ -22,6 +22,9 @@ struct PngFields {
     std::optional<std::vector<std::uint16_t>> transparentColor;
 };
 
+// The samples a pixel of the colour type holds (a palette index counts as one).
+int PngChannels(int colorType);
+
 std::vector<std::uint8_t> BuildPngFile(const PngFields& fields);
 
 // The chunk types and lengths of a PNG file, and where each begins.
