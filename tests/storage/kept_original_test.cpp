@@ -6,8 +6,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "files/storage/safe_file_writer.h"
 #include "storage/storage_fixture.h"
 
