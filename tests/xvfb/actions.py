@@ -8,8 +8,8 @@ from file_actions import Blend, Export, Load, PaintProgramSave
 from pointer_actions import Drag, Move, ViewClick
 
 ACTIONS = {"move": Move(), "view-click": ViewClick(), "drag": Drag(),
-           "arrow": ArrowPress(), "arrow-hold": ArrowHold(), "nudge": NudgeKeys(), "undo": UndoKeys(),
-           "track-keys": TrackBarKeys(),
+           "arrow": ArrowPress(), "arrow-hold": ArrowHold(), "nudge": NudgeKeys(),
+           "undo": UndoKeys(), "track-keys": TrackBarKeys(),
            "track-mouse": TrackBarMouse(), "zoom-keys": ZoomKeys(), "body": BodyChoice(),
            "colour": ColourChoice(), "keys": Keys(), "load": Load(), "blend": Blend(),
            "export": Export(), "paint-save": PaintProgramSave()}
