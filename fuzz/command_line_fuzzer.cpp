@@ -11,7 +11,7 @@
 namespace {
 
 bool WithinArrows(int offset) {
-    return offset >= -300 && offset <= 300;
+    return offset >= -OffsetLimit && offset <= OffsetLimit;
 }
 
 }  // namespace

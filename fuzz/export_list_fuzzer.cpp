@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "command_line/export_list.h"
 
 namespace {
 
 bool WithinArrows(int offset) {
-    return offset >= -300 && offset <= 300;
+    return offset >= -OffsetLimit && offset <= OffsetLimit;
 }
 
 std::size_t LineCount(std::string_view text) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int OffsetLimit = 300;
-
 enum Option {
     HelpOption = 'h',
     VersionOption = 256,

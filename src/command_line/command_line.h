@@ -28,6 +28,9 @@ struct CommandLine {
 // arguments[0] is the program's name, as in argv.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The largest offset either way that the arrows allow.
+inline constexpr int OffsetLimit = 300;
+
 // A whole decimal number from -300 to 300, as the arrows allow; false for anything else.
 bool ParseCoordinate(const std::string& text, int& value);
 // "X,Y", each as ParseCoordinate takes it.

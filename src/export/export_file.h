@@ -7,10 +7,11 @@
 #include <string>
 
 #include "export/export_size.h"
+#include "files/codec/bitmap_writer.h"
 #include "raster/bitmap32.h"
 
 // The length of every exported file: the headers and 32 bits a pixel.
-constexpr std::uint64_t ExportFileSize = 54 + 4 * ExportWidth * ExportHeight;
+constexpr std::uint64_t ExportFileSize = BitmapHeadersSize + 4 * ExportWidth * ExportHeight;
 
 // Whether file could have been written by this writer: the export's length, its headers byte
 // for byte (rows top first, 32 bits, every field as written here) and every alpha byte 255.

@@ -10,10 +10,10 @@
 static_assert(std::endian::native == std::endian::little,
               "pixels are written to the file as they lie in memory");
 
-std::array<std::uint8_t, 54> EncodeBitmapHeaders(int width, int height) {
-    constexpr std::uint32_t headersSize = 54;
+std::array<std::uint8_t, BitmapHeadersSize> EncodeBitmapHeaders(int width, int height) {
+    constexpr std::uint32_t headersSize = BitmapHeadersSize;
     const std::uint32_t pixelBytes = static_cast<std::uint32_t>(width) * height * 4;
-    std::array<std::uint8_t, headersSize> headers{};
+    std::array<std::uint8_t, BitmapHeadersSize> headers{};
     std::uint8_t* p = headers.data();
     p[0] = 'B';
     p[1] = 'M';
