@@ -20,12 +20,13 @@
 
 #include "files/storage/write_calls.h"
 #include "metafile_reader/metafile_drawing.h"
+#include "pictures/metafile_reader_status.h"
 #include "raster/exceptions.h"
 #include "toolkit/window_font.h"
 
 namespace {
 
-enum Status { Drawn = 0, NotValid = 1, OutOfResources = 2 };
+using namespace MetafileReaderStatus;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool LimitAddressSpace = false;  // the sanitizer's shadow memory needs the room
@@ -61,7 +62,7 @@ bool WriteOut(const void* data, std::size_t size) {
                     SystemFileWriteCalls()) == size;
 }
 
-Status Read(char* programName) {
+int Read(char* programName) {
     const std::optional<std::vector<std::uint8_t>> content = ReadInput();
     if (!content) return NotValid;
     const std::optional<std::string> svg = MetafileToSvg(*content);
