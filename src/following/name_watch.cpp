@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "files/storage/folder.h"
+#include "files/storage/link_target.h"
+#include "raster/exceptions.h"
 
 namespace {
 
@@ -25,19 +25,14 @@ constexpr std::uint32_t FileNotices =
 constexpr std::uint32_t EntryMoved = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
 constexpr std::uint32_t SelfGone = IN_DELETE_SELF | IN_MOVE_SELF;
 
-// Where the file that path names lies, at the end of any symbolic links: also where it would lie
-// while a link leads to nothing (its target deleted, to be created again); empty when unknown.
-std::string LinkTarget(const std::string& path, int depth = 0) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-    char link[PATH_MAX];
-    constexpr int MaxLinks = 40;  // as the kernel follows
-    const ssize_t length = ::readlink(path.c_str(), link, sizeof link);
-    if (length <= 0 || length == static_cast<ssize_t>(sizeof link) || depth >= MaxLinks) return {};
-    std::string next(link, static_cast<std::size_t>(length));
-    if (next.front() != '/') next = FolderOf(path) + "/" + next;
-    const std::string further = LinkTarget(next, depth + 1);
-    return further.empty() ? next : further;
+// Where the file that the name leads to lies, at the end of any symbolic links, also while the
+// last link leads to nothing (its target deleted, to be created again); empty for a loop of links.
+std::string LinkTarget(const std::string& name) {
+    try {
+        return FollowLinks(name);
+    } catch (const EFCreateError&) {
+        return {};
+    }
 }
 
 }  // namespace

@@ -18,13 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "files/storage/write_calls.h"
 #include "metafile_reader/metafile_drawing.h"
+#include "pictures/metafile_reader_status.h"
 #include "raster/exceptions.h"
 #include "toolkit/window_font.h"
 
 namespace {
 
-enum Status { Drawn = 0, NotValid = 1, OutOfResources = 2 };
+using namespace MetafileReaderStatus;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool LimitAddressSpace = false;  // the sanitizer's shadow memory needs the room
@@ -55,19 +57,12 @@ std::optional<std::vector<std::uint8_t>> ReadInput() {
     }
 }
 
-bool WriteAll(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+bool WriteOut(const void* data, std::size_t size) {
+    return WriteAll(STDOUT_FILENO, {static_cast<const std::uint8_t*>(data), size},
+                    SystemFileWriteCalls()) == size;
 }
 
-Status Read(char* programName) {
+int Read(char* programName) {
     const std::optional<std::vector<std::uint8_t>> content = ReadInput();
     if (!content) return NotValid;
     const std::optional<std::string> svg = MetafileToSvg(*content);
@@ -85,10 +80,10 @@ Status Read(char* programName) {
     const std::uint32_t size[] = {static_cast<std::uint32_t>(drawing.Size().width()),
                                   static_cast<std::uint32_t>(drawing.Size().height())};
     if (!TBitmap32::FitsLimit(size[0], size[1])) return OutOfResources;
-    if (!WriteAll(size, sizeof size)) return NotValid;
+    if (!WriteOut(size, sizeof size)) return NotValid;
     TBitmap32 picture;
     drawing.Draw(picture);
-    return WriteAll(picture.Bits(), picture.PixelCount() * sizeof(TColor32)) ? Drawn : NotValid;
+    return WriteOut(picture.Bits(), picture.PixelCount() * sizeof(TColor32)) ? Drawn : NotValid;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include "files/storage/write_calls.h"
+
 extern char** environ;
 
 namespace {
@@ -19,17 +21,8 @@ namespace {
 int InputFile(std::span<const std::uint8_t> input) {
     const int fd = memfd_create("input", MFD_CLOEXEC);
     if (fd < 0) return -1;
-    std::size_t done = 0;
-    while (done < input.size()) {
-        const ssize_t written = write(fd, input.data() + done, input.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            close(fd);
-            return -1;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (lseek(fd, 0, SEEK_SET) != 0) {
+    if (WriteAll(fd, input, SystemFileWriteCalls()) != input.size() ||
+        lseek(fd, 0, SEEK_SET) != 0) {
         close(fd);
         return -1;
     }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "pictures/child_process.h"
+#include "pictures/metafile_reader_status.h"
 #include "raster/exceptions.h"
 
 #ifndef QUILLMERE_METAFILE_READER_FROM_BIN
@@ -12,10 +13,6 @@
 #endif
 
 namespace {
-
-// The reader's exit statuses.
-constexpr int Drawn = 0;
-constexpr int OutOfResources = 2;
 
 [[noreturn]] void NotValid() {
     throw EInvalidGraphic("Metafile is not valid");
@@ -27,7 +24,7 @@ void Decode(const std::string& readerPath, std::chrono::milliseconds timeLimit,
     if (!reader.Started()) NotValid();
     std::uint32_t size[2];
     if (!reader.Read(size, sizeof size)) {
-        if (reader.Wait() == OutOfResources) throw EOutOfResources();
+        if (reader.Wait() == MetafileReaderStatus::OutOfResources) throw EOutOfResources();
         NotValid();
     }
     if (!TBitmap32::FitsLimit(size[0], size[1])) NotValid();
@@ -36,8 +33,8 @@ void Decode(const std::string& readerPath, std::chrono::milliseconds timeLimit,
     picture.SetSizeForOverwrite(static_cast<int>(size[0]), static_cast<int>(size[1]));
     const bool complete = reader.Read(picture.Bits(), picture.PixelCount() * sizeof(TColor32));
     const std::optional<int> status = reader.Wait();
-    if (status == OutOfResources) throw EOutOfResources();
-    if (!complete || status != Drawn) NotValid();
+    if (status == MetafileReaderStatus::OutOfResources) throw EOutOfResources();
+    if (!complete || status != MetafileReaderStatus::Drawn) NotValid();
     into.TakePixels(picture);
 }
 

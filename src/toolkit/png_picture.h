@@ -1,7 +1,7 @@
 #pragma once
-// The program's own PNG pictures (its icon, the style's pictures), read with libpng. Qt's reader
-// would first ask every picture plugin whether it reads PNG, which scans the plugin folder
-// before the first frame.
+// The program's own PNG pictures (its icon, the style's pictures), read with the PNG decoder that
+// reads the item files. Qt's reader would first ask every picture plugin whether it reads PNG,
+// which scans the plugin folder before the first frame.
 
 #include <QImage>
 #include <QString>
